@@ -1,0 +1,25 @@
+// position/attacks.h — is a king attacked, and would a move expose it?
+#pragma once
+#include <cstdint>
+
+#include "position/state.h"
+
+namespace position {
+
+// True when the king of `side` (0 White, 1 Black) stands attacked now.
+bool KingAttacked(int side);
+
+// True when moving `slot` from `origin` to `destination` would leave the king of
+// `side` attacked. Outside check (InCheckAtPly[Ply] clear) and for a non-king move
+// only the line from the king through `origin` is examined: exact for legality,
+// and move ordering relies on that same shortcut when it asks about the enemy king.
+bool LeavesKingAttacked(int side, int slot, int origin, int destination);
+
+// Men of `bySide` that attack `square` with the given occupancy.
+uint64_t AttackersOf(int square, int bySide, uint64_t occupied);
+
+// Slider attacks from `square` with the given occupancy.
+uint64_t BishopAttacks(int square, uint64_t occupied);
+uint64_t RookAttacks(int square, uint64_t occupied);
+
+}  // namespace position

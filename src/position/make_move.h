@@ -1,0 +1,21 @@
+// position/make_move.h — play and take back moves on the global position.
+#pragma once
+
+namespace position {
+
+// Plays a legal move of the side to move (promotion 2..5, anything else none),
+// keeping flags, material, counts, both keys and the key history up to date.
+// A king move of two files is castling; a pawn move to EnPassantSquare is en passant.
+void MakeMove(int origin, int destination, int promotion);
+
+// The lighter make of quiescence: keys and key history follow the men moved, but
+// castling rights, castled and bishop-pair flags and the half-move clock stay.
+void MakeCapture(int origin, int destination, int promotion);
+
+// Hands the move to the opponent.
+void MakeNullMove();
+
+// Takes back the last make of any kind.
+void UnmakeMove();
+
+}  // namespace position

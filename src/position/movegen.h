@@ -1,0 +1,19 @@
+// position/movegen.h — legal moves, captures and the perft leaf count.
+#pragma once
+#include <cstdint>
+
+namespace position {
+
+// Fills MoveLists[Ply] with every legal move, in slot order and, per man, in the
+// order of its geometry tables. Castling is tried only when InCheckAtPly[Ply] is
+// clear, so the caller sets that flag first.
+void GenerateMoves();
+
+// Fills MoveLists[Ply] with the legal captures (king excluded as a victim) and all
+// promotions, slots in decreasing order. No castling, no en passant.
+void GenerateCaptures();
+
+// The number of moves GenerateMoves would list, without listing them.
+int CountLegalMoves();
+
+}  // namespace position

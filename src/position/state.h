@@ -1,0 +1,133 @@
+// position/state.h — the one global position and its per-ply stack.
+//
+// The position is a piece list (32 slots with fixed roles) with a board beside it
+// that maps each square to the slot standing there. Squares run 1 (a1) .. 64 (h8),
+// -1 meaning no square. Alongside, occupancy bitboards (bit sq-1 for square sq) are
+// kept by every make and unmake so that attack and legality tests are a few masks
+// instead of ray walks.
+#pragma once
+#include <cstdint>
+
+namespace position {
+
+using Square = int;
+constexpr Square NoSquare = -1;
+
+// Piece kinds; 0 is the kind of slot 0 (no piece), -1 a slot a FEN setup left empty.
+enum : int { Pawn = 1, Knight = 2, Bishop = 3, Rook = 4, Queen = 5, King = 6 };
+constexpr int PieceValue[7] = {0, 100, 325, 325, 500, 975, 0};
+
+constexpr int WhiteKingSlot = 16;
+constexpr int BlackKingSlot = 32;
+
+// PositionFlags bits.
+enum : uint32_t {
+    BlackToMove = 0x1,
+    WhiteKingSideRight = 0x2,
+    WhiteQueenSideRight = 0x4,
+    BlackKingSideRight = 0x8,
+    BlackQueenSideRight = 0x10,
+    WhiteCastled = 0x20,
+    BlackCastled = 0x40,
+    WhiteBishopPair = 0x80,
+    BlackBishopPair = 0x100,
+};
+constexpr uint32_t ResetFlags = 0x19E;
+
+// The per-ply stack holds the game plies and, above the last of them, room for a
+// search. Game moves past MaxGamePlies are refused so that a search always has
+// SearchMargin plies left; the search stops deepening at StackPlies - 1.
+constexpr int SearchMargin = 256;
+constexpr int MaxGamePlies = 12000;
+constexpr int StackPlies = MaxGamePlies + SearchMargin;  // valid plies 1..StackPlies
+
+// Room for every legal move of any position (218 is the known maximum).
+constexpr int MaxMoves = 256;
+
+struct PieceRecord {
+    int32_t square;  // -1 when captured or not placed
+    int32_t kind;
+    int32_t value;
+};
+
+// A move: moving slot, destination, promotion kind (255 none) and ordering score.
+// The origin is the slot's square at the time the move is made.
+struct Move {
+    uint8_t slot;
+    uint8_t to;
+    uint8_t promo;
+    uint8_t unused;
+    int16_t score;
+};
+constexpr uint8_t NoPromotion = 255;
+constexpr uint8_t NoMoveSlot = 255;
+
+// Entries 1..count are the moves; entry 0 is never used.
+struct MoveList {
+    int count;
+    Move moves[MaxMoves + 1];
+};
+
+// What one make changed, enough for UnmakeMove to put every field back.
+struct UndoRecord {
+    uint64_t colourMask[2];
+    uint64_t kindMask[7];
+    uint32_t flags;
+    int32_t enPassant;
+    int32_t halfmoveClock;
+    int32_t material;
+    int32_t whiteCount;
+    int32_t blackCount;
+    uint8_t kind;          // UndoNone, UndoMove, UndoNull
+    uint8_t slot;          // the man that moved
+    uint8_t from;
+    uint8_t to;
+    uint8_t captured;      // slot taken (0 none)
+    uint8_t capturedFrom;  // its square (differs from `to` en passant)
+    uint8_t rook;          // castling rook slot (0 none)
+    uint8_t rookFrom;
+    uint8_t rookTo;
+    uint8_t oldKind;       // mover's kind before a promotion
+};
+enum : uint8_t { UndoNone = 0, UndoMove = 1, UndoNull = 2 };
+
+// ---- the position -------------------------------------------------------------
+extern int32_t Board[65];               // slot on each square, 0 empty; [0] unused
+extern PieceRecord PieceTable[33];      // [0] is always {0, 0, 0}
+extern uint32_t PositionFlags;
+extern int32_t EnPassantSquare;
+extern int32_t HalfmoveClock;
+extern int32_t MaterialBalance;         // White's values minus Black's
+extern int32_t WhitePieceCount;
+extern int32_t BlackPieceCount;
+extern uint64_t PositionKey;
+extern uint64_t PawnKey;
+extern int32_t Ply;
+
+// Occupancy by colour (0 White, 1 Black) and by kind (index 1..6, both colours).
+extern uint64_t ColourMask[2];
+extern uint64_t KindMask[7];
+
+// ---- the per-ply stack ----------------------------------------------------------
+extern uint64_t KeyHistory[StackPlies + 2];
+extern uint64_t PawnKeyHistory[StackPlies + 2];
+extern uint8_t InCheckAtPly[StackPlies + 2];
+extern UndoRecord UndoJournal[StackPlies + 2];
+extern MoveList MoveLists[StackPlies + 2];
+
+// Highest ply whose per-ply rows may hold data since the last reset; the reset
+// clears rows up to here rather than the whole stack.
+extern int32_t StackHighWater;
+
+inline int SideToMove() { return static_cast<int>(PositionFlags & BlackToMove); }
+inline bool IsWhiteSlot(int slot) { return slot >= 1 && slot <= 16; }
+inline int SlotSide(int slot) { return slot > 16 ? 1 : 0; }
+inline uint64_t SquareBit(int square) { return uint64_t{1} << (square - 1); }
+inline uint64_t Occupied() { return ColourMask[0] | ColourMask[1]; }
+
+// Marks plies up to `ply` as possibly written (for the next reset to clear).
+inline void TouchPly(int ply) {
+    if (ply > StackHighWater) StackHighWater = ply;
+}
+
+}  // namespace position

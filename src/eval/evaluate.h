@@ -1,0 +1,15 @@
+// eval/evaluate.h — the positional score of the position, side to move's view,
+// material excluded.
+#pragma once
+#include <cstdint>
+
+namespace eval {
+
+int16_t Evaluate();
+// Mobility count of the man in `slot` (0 for pawns and captured slots).
+int PieceMobility(int slot);
+
+// Largest |Evaluate| computed so far; only grows (85 at start-up).
+extern int16_t LazyEvalMargin;
+
+}  // namespace eval

@@ -1,0 +1,29 @@
+// search/ordering.h — move ordering, the killer and history rules, and the quick
+// check test made right after a move.
+#pragma once
+#include <cstdint>
+
+#include "position/state.h"
+
+namespace search {
+
+// Scores of move i (1-based) of MoveLists[Ply]: full-width and capture lists.
+int16_t ScoreMove(int i);
+int16_t ScoreCapture(int i);
+// Quicksort by ascending score over entries lo..hi of MoveLists[Ply]; the exact
+// procedure matters, since it decides the order of equal scores.
+void SortMoves(int lo, int hi);
+void OrderMoves();
+void OrderCaptures();
+
+// After MakeMove: is the side now to move attacked through `from` or `to`?
+bool GivesCheck(int from, int to);
+
+// Killer and history updates after a beta cut-off by `m`, the j-th move tried
+// (j = 1 for the first). Called after the move has been taken back.
+void UpdateKillersPv(const position::Move& m);
+void UpdateKillersRoot(const position::Move& m);
+void UpdateKillersQuiescence(const position::Move& m);
+void AddHistory(const position::Move& m, int32_t amount);
+
+}  // namespace search

@@ -1,0 +1,14 @@
+// search/search_driver.h — iterative deepening from the current position.
+#pragma once
+#include <string>
+
+namespace search {
+
+// Runs the search with the limits set by the go command; returns the best-move
+// text, sets PonderMove, and plays the move unless a stop or quit ended the search.
+std::string SearchDriver();
+
+// The reply the engine expects to its move; empty when there is none.
+extern std::string PonderMove;
+
+}  // namespace search

@@ -1,0 +1,18 @@
+// tests/engine_setup.h — one-time engine initialisation shared by the unit tests.
+#pragma once
+
+#include "hash/trans_table.h"
+#include "position/setup.h"
+#include "position/tables.h"
+
+// Allocates the hash tables and builds the geometry and keys once per test binary,
+// as the engine does at start-up, then sets up the start position.
+inline void EnsureEngineReady() {
+    static const bool ready = [] {
+        hash::AllocateHashTables();
+        position::InitBoardTables();
+        position::ResetPosition();
+        return true;
+    }();
+    (void)ready;
+}

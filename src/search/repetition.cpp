@@ -1,0 +1,23 @@
+#include "search/repetition.h"
+
+#include "position/state.h"
+
+namespace search {
+
+// One earlier occurrence counts. The window ends three plies back (two plies back
+// is one move of each side away, which cannot restore the position) and starts two
+// plies before the first position after the last capture or pawn move. When that
+// start would fall before the first ply of the record, nothing is compared at all.
+bool IsRepetition() {
+    using namespace position;
+    const int last = Ply - 2;
+    if (last < 1) return false;
+    const int first = last - HalfmoveClock;
+    if (first < 1) return false;
+    for (int i = first; i <= last - 1; ++i) {
+        if (KeyHistory[i] == PositionKey) return true;
+    }
+    return false;
+}
+
+}  // namespace search

@@ -1,0 +1,87 @@
+#include "search/time_control.h"
+
+#include <string>
+#include <utility>
+
+#include "position/state.h"
+#include "search/search_state.h"
+#include "shell/console.h"
+
+namespace search {
+
+bool QuitRequested = false;
+bool FirstIterationDone = false;
+
+constexpr uint64_t InputPollInterval = 131072;
+constexpr int64_t MinimumReserveMs = 50;
+
+int32_t AllocateTime() {
+    const bool black = (position::PositionFlags & position::BlackToMove) != 0;
+    const int64_t time = black ? BlackTime : WhiteTime;
+    const int64_t increment = black ? BlackIncrement : WhiteIncrement;
+    // Either side's increment switches to the increment formula, but it is always
+    // the side to move's own increment (possibly 0) that is counted.
+    int64_t budget = time / 41;
+    if (WhiteIncrement > 0 || BlackIncrement > 0) budget += increment * 90 / 100;
+    return static_cast<int32_t>(budget);
+}
+
+bool WithinTimeBudget(uint64_t now) {
+    if (InfiniteSearch || DepthLimit > 0 || NodeLimit > 0 || Pondering) return true;
+    if (!FirstIterationDone) return true;
+    // Signed arithmetic: a negative budget (from a negative clock or increment)
+    // is used up at once instead of counting as a huge one.
+    const int64_t elapsed = static_cast<int64_t>(now - SearchStartTime);
+    const int64_t remaining = TimeBudget - elapsed;
+    return elapsed < TimeBudget * 90 / 100 && remaining > MinimumReserveMs;
+}
+
+namespace {
+
+// stop and quit: no limit is left that could keep the driver going.
+bool StopByCommand() {
+    InfiniteSearch = false;
+    Pondering = false;
+    StoppedByCommand = true;
+    DepthLimit = 0;
+    NodeLimit = 0;
+    StopSearch = true;
+    return false;
+}
+
+}  // namespace
+
+bool PollInput() {
+    if (!WithinTimeBudget(shell::ClockMs())) return false;
+    if (NodeCount % InputPollInterval != 0) return true;
+
+    std::string line;
+    if (shell::InputAvailable()) line = shell::ReadInput();
+    if (line.empty()) {
+        // The end of input ends the search like quit: nobody is left to send stop.
+        if (!shell::InputEnded()) return true;
+        QuitRequested = true;
+        return StopByCommand();
+    }
+    if (line == "stop") return StopByCommand();
+    if (line == "quit") {
+        QuitRequested = true;
+        return StopByCommand();
+    }
+    if (line == "ponderhit") {
+        // The ponder time already spent is half credited; the clock still runs
+        // from the start of the ponder search.
+        TimeBudget += static_cast<int64_t>((shell::ClockMs() - PonderStartTime) / 2);
+        Pondering = false;
+        StoppedByCommand = false;
+        return true;
+    }
+    if (line == "isready") {
+        shell::WriteLine("readyok");
+        return true;
+    }
+    shell::PendingLines.push_back(std::move(line));
+    return true;
+}
+
+}  // namespace search

@@ -1,0 +1,100 @@
+// The search below the horizon: captures and promotions until the position is quiet.
+#include "position/attacks.h"
+#include "position/make_move.h"
+#include "position/movegen.h"
+#include "position/moves.h"
+#include "search/ordering.h"
+#include "search/pv_search.h"
+#include "search/search_node.h"
+#include "search/time_control.h"
+#include "shell/console.h"
+
+namespace search {
+
+namespace {
+
+// No capture wins back more than a queen.
+constexpr int DeltaMargin = 975;
+
+void ReportQuiescenceProgress() {
+    if (static_cast<int64_t>(shell::ClockMs() - shell::LastInfoTime) < 1000) return;
+    shell::WriteLine(shell::FormatQuiescenceInfo());
+    shell::LastInfoTime = shell::ClockMs();
+}
+
+inline int16_t Negate(int16_t v) { return static_cast<int16_t>(-v); }
+
+}  // namespace
+
+int16_t Quiescence(int16_t alpha, int16_t beta, bool isPv) {
+    using namespace position;
+
+    if (AbortFlag) return 0;
+    if ((NodeCount & 2047) == 0) {
+        if (!PollInput()) {
+            AbortFlag = true;
+            return 0;
+        }
+        ReportQuiescenceProgress();
+    }
+    if (NodeLimitReached()) return 0;
+    ++NodeCount;
+
+    // Stand pat; the evaluation is skipped when material alone lies far enough
+    // outside the window for no positional term ever seen to bring it back.
+    const int material = SideToMove() == 0 ? MaterialBalance : -MaterialBalance;
+    const int margin = eval::LazyEvalMargin;
+    int16_t standPat;
+    if (material - margin >= beta)
+        standPat = beta;
+    else if (material + margin <= alpha)
+        standPat = alpha;
+    else
+        standPat = static_cast<int16_t>(material + eval::Evaluate());
+
+    if (standPat >= beta) return beta;
+    if (standPat < alpha - DeltaMargin) return alpha;
+    if (standPat > alpha) alpha = standPat;
+    if (AtStackBound()) return standPat;
+
+    // The capture generator's legality shortcut needs the in-check flag of this ply.
+    InCheckAtPly[Ply] = KingAttacked(SideToMove());
+    GenerateCaptures();
+    MoveList& list = MoveLists[Ply];
+    const int n = list.count;
+    if (n == 0) return standPat;
+    if (n >= 2) OrderCaptures();
+
+    bool raised = false;
+    for (int i = n; i >= 1; --i) {
+        const Move m = list.moves[i];
+        MakeCapture(PieceTable[m.slot].square, m.to, PromotionArg(m));
+        int16_t v;
+        if (!isPv || !raised) {
+            v = Negate(Quiescence(Negate(beta), Negate(alpha), isPv));
+        } else {
+            v = Negate(Quiescence(static_cast<int16_t>(-alpha - 1), Negate(alpha), false));
+            if (Unwinding()) {
+                UnmakeMove();
+                return 0;
+            }
+            if (v > alpha) v = Negate(Quiescence(Negate(beta), Negate(alpha), true));
+        }
+        if (Unwinding()) {
+            UnmakeMove();
+            return 0;
+        }
+        UnmakeMove();
+        if (v >= beta) {
+            UpdateKillersQuiescence(m);
+            return beta;
+        }
+        if (v > alpha) {
+            alpha = v;
+            raised = true;
+        }
+    }
+    return alpha;
+}
+
+}  // namespace search

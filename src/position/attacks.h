@@ -1,7 +1,5 @@
 // position/attacks.h — is a king attacked, and would a move expose it?
 #pragma once
-#include <cstdint>
-
 #include "position/state.h"
 
 namespace position {
@@ -14,12 +12,5 @@ bool KingAttacked(int side);
 // only the line from the king through `origin` is examined: exact for legality,
 // and move ordering relies on that same shortcut when it asks about the enemy king.
 bool LeavesKingAttacked(int side, int slot, int origin, int destination);
-
-// Men of `bySide` that attack `square` with the given occupancy.
-uint64_t AttackersOf(int square, int bySide, uint64_t occupied);
-
-// Slider attacks from `square` with the given occupancy.
-uint64_t BishopAttacks(int square, uint64_t occupied);
-uint64_t RookAttacks(int square, uint64_t occupied);
 
 }  // namespace position

@@ -40,6 +40,8 @@ extern uint64_t CastleKeyBlackQueenSide;
 // Bitboard forms of the same geometry (bit sq-1 for square sq).
 extern uint64_t RayMask[65][9];      // squares of RayTable[sq][d], d = 1..8
 extern uint64_t KnightMask[65];
+extern uint64_t BishopMask[65];  // diagonal rays on an empty board
+extern uint64_t RookMask[65];    // orthogonal rays on an empty board
 extern uint64_t KingMask[65];
 extern uint64_t PawnAttackMask[2][65];  // squares a pawn of that colour attacks
 extern uint64_t BetweenMask[65][65];    // squares strictly between two aligned squares

@@ -1,0 +1,54 @@
+// position/bitboards.h — mask arithmetic over the occupancy kept beside the board.
+#pragma once
+#include <bit>
+#include <cstdint>
+
+#include "position/state.h"
+#include "position/tables.h"
+
+namespace position {
+
+// Square (1..64) of the lowest set bit.
+inline int FirstSquare(uint64_t mask) { return std::countr_zero(mask) + 1; }
+inline int LastSquare(uint64_t mask) { return 64 - std::countl_zero(mask); }
+inline int PopCount(uint64_t mask) { return std::popcount(mask); }
+
+// Squares attacked along direction d (1..8) up to and including the first blocker.
+// Directions 1, 6, 7, 8 raise the square number, so their nearest blocker is the
+// lowest bit; the others lower it.
+template <int d>
+inline uint64_t RayAttack(int square, uint64_t occupied) {
+    uint64_t ray = RayMask[square][d];
+    const uint64_t blockers = ray & occupied;
+    if (blockers) {
+        constexpr bool rising = d == 1 || d == 6 || d == 7 || d == 8;
+        const int blocker = rising ? FirstSquare(blockers) : LastSquare(blockers);
+        ray ^= RayMask[blocker][d];
+    }
+    return ray;
+}
+
+inline uint64_t BishopAttacks(int square, uint64_t occupied) {
+    return RayAttack<2>(square, occupied) | RayAttack<4>(square, occupied) |
+           RayAttack<6>(square, occupied) | RayAttack<8>(square, occupied);
+}
+
+inline uint64_t RookAttacks(int square, uint64_t occupied) {
+    return RayAttack<1>(square, occupied) | RayAttack<3>(square, occupied) |
+           RayAttack<5>(square, occupied) | RayAttack<7>(square, occupied);
+}
+
+// Men of `bySide` attacking `square`, given an occupancy.
+inline uint64_t AttackersOf(int square, int bySide, uint64_t occupied) {
+    const uint64_t side = ColourMask[bySide];
+    const uint64_t diagonal = (KindMask[Bishop] | KindMask[Queen]) & side;
+    const uint64_t straight = (KindMask[Rook] | KindMask[Queen]) & side;
+    uint64_t attackers = PawnAttackMask[bySide ^ 1][square] & KindMask[Pawn] & side;
+    attackers |= KnightMask[square] & KindMask[Knight] & side;
+    attackers |= KingMask[square] & KindMask[King] & side;
+    if (diagonal & BishopMask[square]) attackers |= BishopAttacks(square, occupied) & diagonal;
+    if (straight & RookMask[square]) attackers |= RookAttacks(square, occupied) & straight;
+    return attackers;
+}
+
+}  // namespace position

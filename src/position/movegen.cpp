@@ -1,0 +1,386 @@
+#include "position/movegen.h"
+
+#include <initializer_list>
+
+#include "position/bitboards.h"
+#include "position/moves.h"
+#include "position/state.h"
+#include "position/tables.h"
+
+namespace position {
+
+namespace {
+
+constexpr uint64_t FileA = 0x0101010101010101ULL;
+constexpr uint64_t FileH = 0x8080808080808080ULL;
+constexpr uint64_t Rank1 = 0x00000000000000FFULL;
+constexpr uint64_t Rank3 = 0x0000000000FF0000ULL;
+constexpr uint64_t Rank6 = 0x0000FF0000000000ULL;
+constexpr uint64_t Rank8 = 0xFF00000000000000ULL;
+
+// What decides legality at this node, worked out once: the men pinned to the king
+// and the squares a non-king man may go to (none in double check, the checking
+// line in single check). A man never captures the enemy king.
+struct Legality {
+    int us, them, king;
+    uint64_t own, enemy, occupied;
+    uint64_t checkers, pinned;
+    uint64_t usable;  // empty or enemy, but not the enemy king
+    uint64_t target;  // usable squares that also meet a check
+};
+
+inline uint64_t PinnedMen(int king, int us, uint64_t occupied) {
+    const uint64_t enemy = ColourMask[us ^ 1];
+    uint64_t snipers = ((BishopMask[king] & (KindMask[Bishop] | KindMask[Queen])) |
+                        (RookMask[king] & (KindMask[Rook] | KindMask[Queen]))) & enemy;
+    uint64_t pinned = 0;
+    while (snipers) {
+        const int sniper = FirstSquare(snipers);
+        snipers &= snipers - 1;
+        const uint64_t between = BetweenMask[king][sniper] & occupied;
+        if (between && !(between & (between - 1)) && (between & ColourMask[us])) pinned |= between;
+    }
+    return pinned;
+}
+
+inline Legality Prepare() {
+    Legality L;
+    L.us = SideToMove();
+    L.them = L.us ^ 1;
+    L.king = PieceTable[L.us ? BlackKingSlot : WhiteKingSlot].square;
+    L.own = ColourMask[L.us];
+    L.enemy = ColourMask[L.them];
+    L.occupied = L.own | L.enemy;
+    L.checkers = AttackersOf(L.king, L.them, L.occupied);
+    L.pinned = PinnedMen(L.king, L.us, L.occupied);
+    const uint64_t enemyKing = SquareBit(PieceTable[L.them ? BlackKingSlot : WhiteKingSlot].square);
+    L.usable = ~L.own & ~enemyKing;
+    L.target = L.usable;
+    if (L.checkers) {
+        if (L.checkers & (L.checkers - 1)) L.target = 0;
+        else L.target &= BetweenMask[L.king][FirstSquare(L.checkers)] | L.checkers;
+    }
+    return L;
+}
+
+inline bool Allowed(const Legality& L, int from, int to) {
+    const uint64_t t = SquareBit(to);
+    if (!(L.target & t)) return false;
+    if (L.pinned & SquareBit(from)) return (LineMask[L.king][from] & t) != 0;
+    return true;
+}
+
+inline bool KingMayGo(const Legality& L, int to) {
+    return AttackersOf(to, L.them, L.occupied ^ SquareBit(L.king)) == 0;
+}
+
+// En passant lifts two pawns off the board, so it gets the full attack test.
+inline bool EnPassantLegal(const Legality& L, int from, int ep) {
+    const int taken = L.us == 0 ? ep - 8 : ep + 8;
+    const uint64_t occupied = (L.occupied ^ SquareBit(from) ^ SquareBit(taken)) | SquareBit(ep);
+    const uint64_t enemy = L.enemy & ~SquareBit(taken);
+    const int k = L.king;
+    if (PawnAttackMask[L.us][k] & KindMask[Pawn] & enemy) return false;
+    if (KnightMask[k] & KindMask[Knight] & enemy) return false;
+    if (KingMask[k] & KindMask[King] & enemy) return false;
+    if (BishopAttacks(k, occupied) & (KindMask[Bishop] | KindMask[Queen]) & enemy) return false;
+    if (RookAttacks(k, occupied) & (KindMask[Rook] | KindMask[Queen]) & enemy) return false;
+    return true;
+}
+
+// The pawn that may take en passant from `q`, by the file rules of the generator.
+inline bool TakesEnPassant(int us, int q) {
+    const int ep = EnPassantSquare;
+    if (ep == NoSquare || RankOfSquare[ep] != (us == 0 ? 6 : 3)) return false;
+    if (us == 0) return (ep - 9 == q && FileOfSquare[ep] > 1) || (ep - 7 == q && FileOfSquare[ep] < 8);
+    return (ep + 7 == q && FileOfSquare[ep] > 1) || (ep + 9 == q && FileOfSquare[ep] < 8);
+}
+
+struct Emitter {
+    Move* moves;
+    int count;
+    inline void Add(int slot, int to, int promo) { moves[++count] = NewMove(slot, to, promo); }
+    inline void AddPromotions(int slot, int to) {
+        for (int promo = Knight; promo <= Queen; ++promo) Add(slot, to, promo);
+    }
+};
+
+inline bool EnemyMan(const Legality& L, int square) { return (L.enemy & SquareBit(square)) != 0; }
+
+template <int d>
+inline void SliderMoves(const Legality& L, Emitter& out, int slot, int q) {
+    const Ray& ray = RayTable[q][d];
+    for (int i = 0; i < ray.count; ++i) {
+        const int to = ray.squares[i];
+        const uint64_t bit = SquareBit(to);
+        if (L.own & bit) break;
+        if (Allowed(L, q, to)) out.Add(slot, to, -1);  // never onto the enemy king
+        if (L.enemy & bit) break;
+    }
+}
+
+template <int us>
+inline void PawnMoves(const Legality& L, Emitter& out, int slot, int q) {
+    constexpr int push = us == 0 ? 8 : -8;
+    const int one = q + push;
+    if (Board[one] == 0) {
+        const bool last = us == 0 ? one > 56 : one < 9;
+        if (Allowed(L, q, one)) {
+            if (last) out.AddPromotions(slot, one);
+            else out.Add(slot, one, -1);
+        }
+        const bool second = us == 0 ? q < 17 : q > 48;
+        if (second && Board[one + push] == 0 && Allowed(L, q, one + push)) out.Add(slot, one + push, -1);
+    }
+    const int towardA = us == 0 ? q + 7 : q - 9;
+    const int towardH = us == 0 ? q + 9 : q - 7;
+    if (FileOfSquare[q] > 1 && EnemyMan(L, towardA) && Allowed(L, q, towardA)) {
+        if (towardA > 56 || towardA < 9) out.AddPromotions(slot, towardA);
+        else out.Add(slot, towardA, -1);
+    }
+    if (FileOfSquare[q] < 8 && EnemyMan(L, towardH) && Allowed(L, q, towardH)) {
+        if (towardH > 56 || towardH < 9) out.AddPromotions(slot, towardH);
+        else out.Add(slot, towardH, -1);
+    }
+    if (TakesEnPassant(us, q) && EnPassantLegal(L, q, EnPassantSquare)) out.Add(slot, EnPassantSquare, -1);
+}
+
+inline void KingMoves(const Legality& L, Emitter& out, int slot, int q) {
+    for (int d = 1; d <= 8; ++d) {
+        if (RayTable[q][d].count == 0) continue;
+        const int to = RayTable[q][d].squares[0];
+        if ((L.usable & SquareBit(to)) && KingMayGo(L, to)) out.Add(slot, to, -1);
+    }
+    if (InCheckAtPly[Ply]) return;
+    const uint32_t flags = PositionFlags;
+    if (L.us == 0) {
+        if ((flags & WhiteKingSideRight) && !Board[6] && !Board[7] && KingMayGo(L, 6) && KingMayGo(L, 7))
+            out.Add(slot, 7, -1);
+        if ((flags & WhiteQueenSideRight) && !Board[4] && !Board[3] && !Board[2] && KingMayGo(L, 4) &&
+            KingMayGo(L, 3))
+            out.Add(slot, 3, -1);
+    } else {
+        if ((flags & BlackKingSideRight) && !Board[62] && !Board[63] && KingMayGo(L, 62) && KingMayGo(L, 63))
+            out.Add(slot, 63, -1);
+        if ((flags & BlackQueenSideRight) && !Board[60] && !Board[59] && !Board[58] && KingMayGo(L, 60) &&
+            KingMayGo(L, 59))
+            out.Add(slot, 59, -1);
+    }
+}
+
+template <int us>
+void Generate(const Legality& L) {
+    Emitter out{MoveLists[Ply].moves, 0};
+    constexpr int first = us == 0 ? 1 : 17;
+    // In double check only the king may move, and it is the side's last slot.
+    const int firstSlot = L.target ? first : first + 15;
+    for (int slot = firstSlot; slot < first + 16; ++slot) {
+        const int q = PieceTable[slot].square;
+        if (q < 1) continue;
+        switch (PieceTable[slot].kind) {
+            case Pawn: PawnMoves<us>(L, out, slot, q); break;
+            case Knight: {
+                const Ray& jumps = RayTable[q][9];
+                for (int i = 0; i < jumps.count; ++i)
+                    if (Allowed(L, q, jumps.squares[i])) out.Add(slot, jumps.squares[i], -1);
+                break;
+            }
+            case Bishop:
+                SliderMoves<8>(L, out, slot, q); SliderMoves<2>(L, out, slot, q);
+                SliderMoves<4>(L, out, slot, q); SliderMoves<6>(L, out, slot, q);
+                break;
+            case Rook:
+                SliderMoves<5>(L, out, slot, q); SliderMoves<1>(L, out, slot, q);
+                SliderMoves<7>(L, out, slot, q); SliderMoves<3>(L, out, slot, q);
+                break;
+            case Queen:
+                SliderMoves<1>(L, out, slot, q); SliderMoves<2>(L, out, slot, q);
+                SliderMoves<3>(L, out, slot, q); SliderMoves<4>(L, out, slot, q);
+                SliderMoves<5>(L, out, slot, q); SliderMoves<6>(L, out, slot, q);
+                SliderMoves<7>(L, out, slot, q); SliderMoves<8>(L, out, slot, q);
+                break;
+            case King: KingMoves(L, out, slot, q); break;
+            default: break;
+        }
+    }
+    MoveLists[Ply].count = out.count;
+}
+
+// ---- captures -----------------------------------------------------------------------
+
+// A capture target holds an enemy man worth more than 50 (never the king).
+inline bool Capturable(const Legality& L, int square) {
+    return EnemyMan(L, square) && PieceTable[Board[square]].value > 50;
+}
+
+template <int d>
+inline void SliderCapture(const Legality& L, Emitter& out, int slot, int q) {
+    const uint64_t blockers = RayMask[q][d] & L.occupied;
+    if (!blockers) return;
+    constexpr bool rising = d == 1 || d == 6 || d == 7 || d == 8;
+    const int to = rising ? FirstSquare(blockers) : LastSquare(blockers);
+    if (Capturable(L, to) && Allowed(L, q, to)) out.Add(slot, to, -1);
+}
+
+template <int us>
+void Captures(const Legality& L) {
+    Emitter out{MoveLists[Ply].moves, 0};
+    constexpr int first = us == 0 ? 1 : 17;
+    for (int slot = first + 15; slot >= first; --slot) {
+        const int q = PieceTable[slot].square;
+        if (q < 1) continue;
+        switch (PieceTable[slot].kind) {
+            case Rook:
+                SliderCapture<5>(L, out, slot, q); SliderCapture<1>(L, out, slot, q);
+                SliderCapture<7>(L, out, slot, q); SliderCapture<3>(L, out, slot, q);
+                break;
+            case Bishop:
+                SliderCapture<8>(L, out, slot, q); SliderCapture<2>(L, out, slot, q);
+                SliderCapture<4>(L, out, slot, q); SliderCapture<6>(L, out, slot, q);
+                break;
+            case Queen:
+                SliderCapture<5>(L, out, slot, q); SliderCapture<1>(L, out, slot, q);
+                SliderCapture<7>(L, out, slot, q); SliderCapture<3>(L, out, slot, q);
+                SliderCapture<8>(L, out, slot, q); SliderCapture<2>(L, out, slot, q);
+                SliderCapture<4>(L, out, slot, q); SliderCapture<6>(L, out, slot, q);
+                break;
+            case Knight: {
+                const Ray& jumps = RayTable[q][9];
+                for (int i = 0; i < jumps.count; ++i) {
+                    const int to = jumps.squares[i];
+                    if (Capturable(L, to) && Allowed(L, q, to)) out.Add(slot, to, -1);
+                }
+                break;
+            }
+            case Pawn: {
+                const int one = us == 0 ? q + 8 : q - 8;
+                if ((us == 0 ? one > 56 : one < 9) && Board[one] == 0 && Allowed(L, q, one))
+                    out.AddPromotions(slot, one);
+                const int towardA = us == 0 ? q + 7 : q - 9;
+                const int towardH = us == 0 ? q + 9 : q - 7;
+                if (FileOfSquare[q] > 1 && Capturable(L, towardA) && Allowed(L, q, towardA)) {
+                    if (towardA > 56 || towardA < 9) out.AddPromotions(slot, towardA);
+                    else out.Add(slot, towardA, -1);
+                }
+                if (FileOfSquare[q] < 8 && Capturable(L, towardH) && Allowed(L, q, towardH)) {
+                    if (towardH > 56 || towardH < 9) out.AddPromotions(slot, towardH);
+                    else out.Add(slot, towardH, -1);
+                }
+                break;
+            }
+            default:
+                for (int d = 1; d <= 8; ++d) {
+                    if (RayTable[q][d].count == 0) continue;
+                    const int to = RayTable[q][d].squares[0];
+                    if (Capturable(L, to) && KingMayGo(L, to)) out.Add(slot, to, -1);
+                }
+                break;
+        }
+    }
+    MoveLists[Ply].count = out.count;
+}
+
+// ---- counting ------------------------------------------------------------------------
+
+template <int us>
+int Count(const Legality& L) {
+    int count = 0;
+    const uint64_t kingBit = SquareBit(L.king);
+    for (uint64_t to = KingMask[L.king] & L.usable; to; to &= to - 1)
+        count += AttackersOf(FirstSquare(to), L.them, L.occupied ^ kingBit) == 0;
+    if (!L.checkers) {
+        const uint32_t flags = PositionFlags;
+        if (us == 0) {
+            count += (flags & WhiteKingSideRight) && !Board[6] && !Board[7] && KingMayGo(L, 6) && KingMayGo(L, 7);
+            count += (flags & WhiteQueenSideRight) && !Board[4] && !Board[3] && !Board[2] && KingMayGo(L, 4) &&
+                     KingMayGo(L, 3);
+        } else {
+            count += (flags & BlackKingSideRight) && !Board[62] && !Board[63] && KingMayGo(L, 62) &&
+                     KingMayGo(L, 63);
+            count += (flags & BlackQueenSideRight) && !Board[60] && !Board[59] && !Board[58] &&
+                     KingMayGo(L, 60) && KingMayGo(L, 59);
+        }
+    }
+    const uint64_t target = L.target;
+    if (!target) return count;
+
+    const uint64_t own = L.own;
+    const uint64_t pinned = L.pinned;
+    for (uint64_t b = own & KindMask[Knight] & ~pinned; b; b &= b - 1)
+        count += PopCount(KnightMask[FirstSquare(b)] & target);
+    for (uint64_t b = own & (KindMask[Bishop] | KindMask[Queen]); b; b &= b - 1) {
+        const int sq = FirstSquare(b);
+        uint64_t att = BishopAttacks(sq, L.occupied) & target;
+        if (pinned & SquareBit(sq)) att &= LineMask[L.king][sq];
+        count += PopCount(att);
+    }
+    for (uint64_t b = own & (KindMask[Rook] | KindMask[Queen]); b; b &= b - 1) {
+        const int sq = FirstSquare(b);
+        uint64_t att = RookAttacks(sq, L.occupied) & target;
+        if (pinned & SquareBit(sq)) att &= LineMask[L.king][sq];
+        count += PopCount(att);
+    }
+
+    const uint64_t pawns = own & KindMask[Pawn];
+    const uint64_t free = pawns & ~pinned;
+    const uint64_t empty = ~L.occupied;
+    const uint64_t promoRank = us == 0 ? Rank8 : Rank1;
+    uint64_t single, twice, towardA, towardH;
+    if (us == 0) {
+        single = (free << 8) & empty;
+        twice = ((single & Rank3) << 8) & empty & target;
+        towardA = ((free & ~FileA) << 7) & L.enemy & target;
+        towardH = ((free & ~FileH) << 9) & L.enemy & target;
+    } else {
+        single = (free >> 8) & empty;
+        twice = ((single & Rank6) >> 8) & empty & target;
+        towardA = ((free & ~FileA) >> 9) & L.enemy & target;
+        towardH = ((free & ~FileH) >> 7) & L.enemy & target;
+    }
+    single &= target;
+    count += PopCount(twice);
+    for (uint64_t moves : {single, towardA, towardH})
+        count += PopCount(moves & ~promoRank) + 4 * PopCount(moves & promoRank);
+
+    // Pinned pawns, and every pawn that may take en passant, one by one.
+    for (uint64_t b = pawns & pinned; b; b &= b - 1) {
+        Move scratch[16];
+        Emitter out{scratch, 0};  // fills entries 1..12 at most
+        const int q = FirstSquare(b);
+        const int slot = Board[q];
+        const int saved = EnPassantSquare;
+        EnPassantSquare = NoSquare;  // counted below with the others
+        PawnMoves<us>(L, out, slot, q);
+        EnPassantSquare = saved;
+        count += out.count;
+    }
+    const int ep = EnPassantSquare;
+    if (ep != NoSquare) {
+        for (uint64_t b = pawns & PawnAttackMask[us ^ 1][ep]; b; b &= b - 1) {
+            const int q = FirstSquare(b);
+            count += TakesEnPassant(us, q) && EnPassantLegal(L, q, ep);
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+void GenerateMoves() {
+    const Legality L = Prepare();
+    if (L.us == 0) Generate<0>(L);
+    else Generate<1>(L);
+}
+
+void GenerateCaptures() {
+    const Legality L = Prepare();
+    if (L.us == 0) Captures<0>(L);
+    else Captures<1>(L);
+}
+
+int CountLegalMoves() {
+    const Legality L = Prepare();
+    return L.us == 0 ? Count<0>(L) : Count<1>(L);
+}
+
+}  // namespace position

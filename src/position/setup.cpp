@@ -1,0 +1,251 @@
+#include "position/setup.h"
+
+#include <cstring>
+
+#include "hash/trans_table.h"
+#include "position/state.h"
+#include "position/tables.h"
+#include "search/search_state.h"
+#include "shell/game_record.h"
+
+namespace position {
+
+namespace {
+
+struct InitialMan {
+    int slot, square, kind;
+};
+
+// Slot roles of the initial array: pawns a..h, knights b/g, bishops c/f, rooks a/h,
+// queen, king — White in 1..16, Black in 17..32.
+constexpr InitialMan InitialArray[32] = {
+    {1, 9, Pawn},     {2, 10, Pawn},    {3, 11, Pawn},    {4, 12, Pawn},
+    {5, 13, Pawn},    {6, 14, Pawn},    {7, 15, Pawn},    {8, 16, Pawn},
+    {9, 2, Knight},   {10, 7, Knight},  {11, 3, Bishop},  {12, 6, Bishop},
+    {13, 1, Rook},    {14, 8, Rook},    {15, 4, Queen},   {16, 5, King},
+    {17, 49, Pawn},   {18, 50, Pawn},   {19, 51, Pawn},   {20, 52, Pawn},
+    {21, 53, Pawn},   {22, 54, Pawn},   {23, 55, Pawn},   {24, 56, Pawn},
+    {25, 58, Knight}, {26, 63, Knight}, {27, 59, Bishop}, {28, 62, Bishop},
+    {29, 57, Rook},   {30, 64, Rook},   {31, 60, Queen},  {32, 61, King},
+};
+
+void RebuildMasks() {
+    std::memset(ColourMask, 0, sizeof(ColourMask));
+    std::memset(KindMask, 0, sizeof(KindMask));
+    for (int slot = 1; slot <= 32; ++slot) {
+        const PieceRecord& r = PieceTable[slot];
+        if (r.square < 1) continue;
+        ColourMask[SlotSide(slot)] |= SquareBit(r.square);
+        KindMask[r.kind] |= SquareBit(r.square);
+    }
+}
+
+// The slot a FEN letter takes: its role slot while those last, else the next pawn
+// slot of its side. Returns 0 when the letter cannot be placed.
+struct FenCounters {
+    int letters[128];
+    int pawnSlots[2];
+};
+
+int KindOfLetter(char c) {
+    switch (c | 0x20) {
+        case 'p': return Pawn;
+        case 'n': return Knight;
+        case 'b': return Bishop;
+        case 'r': return Rook;
+        case 'q': return Queen;
+        case 'k': return King;
+        default: return 0;
+    }
+}
+
+int SlotForLetter(char c, FenCounters& counters) {
+    const int kind = KindOfLetter(c);
+    const int side = (c >= 'a' && c <= 'z') ? 1 : 0;
+    const int base = side ? 16 : 0;
+    const int seen = counters.letters[static_cast<unsigned char>(c)]++;
+    int role = 0;
+    switch (kind) {
+        case Knight: role = seen < 2 ? 9 + seen : 0; break;
+        case Bishop: role = seen < 2 ? 11 + seen : 0; break;
+        case Rook: role = seen < 2 ? 13 + seen : 0; break;
+        case Queen: role = seen < 1 ? 15 : 0; break;
+        case King: return seen < 1 ? base + 16 : 0;
+        default: break;
+    }
+    if (role) return base + role;
+    if (counters.pawnSlots[side] >= 8) return 0;
+    return base + 1 + counters.pawnSlots[side]++;
+}
+
+bool PlaceMen(std::string_view text, size_t& space, bool& bothKings) {
+    FenCounters counters{};
+    int square = 57, rank = 1;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '/') {
+            ++rank;
+            square = 65 - 8 * rank;
+            continue;
+        }
+        if (square < 0 || square > 64) return false;
+        if (c >= '1' && c <= '8') {
+            square += c - '0';
+        } else if (KindOfLetter(c)) {
+            const int slot = SlotForLetter(c, counters);
+            // A rank that runs over must not land on a man already placed, and a pawn
+            // can never stand on the first or last rank.
+            if (slot == 0 || square < 1 || Board[square] != 0) return false;
+            const int kind = KindOfLetter(c);
+            if (kind == Pawn && (RankOfSquare[square] == 1 || RankOfSquare[square] == 8)) return false;
+            Board[square] = slot;
+            PieceTable[slot] = PieceRecord{square, kind, PieceValue[kind]};
+            ++square;
+        } else if (c == ' ') {
+            space = i;
+            bothKings = counters.letters['K'] > 0 && counters.letters['k'] > 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A castling right stays only with its king on e1/e8 and its rook on the corner.
+uint32_t PlausibleRights(uint32_t rights) {
+    auto rookOn = [](int square, int side) {
+        const int slot = Board[square];
+        return slot != 0 && SlotSide(slot) == side && PieceTable[slot].kind == Rook;
+    };
+    const bool whiteKing = PieceTable[WhiteKingSlot].square == 5;
+    const bool blackKing = PieceTable[BlackKingSlot].square == 61;
+    if (!whiteKing || !rookOn(8, 0)) rights &= ~WhiteKingSideRight;
+    if (!whiteKing || !rookOn(1, 0)) rights &= ~WhiteQueenSideRight;
+    if (!blackKing || !rookOn(64, 1)) rights &= ~BlackKingSideRight;
+    if (!blackKing || !rookOn(57, 1)) rights &= ~BlackQueenSideRight;
+    return rights;
+}
+
+// An en-passant square counts only where a double step really just happened.
+int PlausibleEnPassant(int square) {
+    if (square < 1) return NoSquare;
+    const bool blackToMove = PositionFlags & BlackToMove;
+    const int wantedRank = blackToMove ? 3 : 6;
+    if (RankOfSquare[square] != wantedRank) return NoSquare;
+    const int pawnSquare = blackToMove ? square + 8 : square - 8;
+    const int behind = blackToMove ? square - 8 : square + 8;
+    const int pawn = Board[pawnSquare];
+    const int mover = blackToMove ? 0 : 1;
+    if (pawn == 0 || SlotSide(pawn) != mover || PieceTable[pawn].kind != Pawn) return NoSquare;
+    if (Board[square] != 0 || Board[behind] != 0) return NoSquare;
+    return square;
+}
+
+bool ParseOnReset(std::string_view text) {
+    if (text.size() < 12) text = StartFen;
+    for (int sq = 1; sq <= 64; ++sq) Board[sq] = 0;
+    for (int slot = 1; slot <= 32; ++slot) PieceTable[slot] = PieceRecord{NoSquare, -1, -1};
+
+    size_t space = 0;
+    bool bothKings = false;
+    if (!PlaceMen(text, space, bothKings)) return false;
+    if (!bothKings || text.size() - (space + 1) < 4) return false;
+    const char sideLetter = text[space + 1];
+    if (sideLetter == 'w') PositionFlags &= ~BlackToMove;
+    else if (sideLetter == 'b') PositionFlags |= BlackToMove;
+    else return false;
+
+    uint32_t rights = 0;
+    size_t i = space + 3;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == 'K') rights |= WhiteKingSideRight;
+        else if (c == 'Q') rights |= WhiteQueenSideRight;
+        else if (c == 'k') rights |= BlackKingSideRight;
+        else if (c == 'q') rights |= BlackQueenSideRight;
+        else break;
+    }
+    PositionFlags = (PositionFlags & ~(WhiteKingSideRight | WhiteQueenSideRight | BlackKingSideRight |
+                                       BlackQueenSideRight)) |
+                    PlausibleRights(rights);
+
+    // The en-passant field is the next word after the castling field.
+    while (i < text.size() && text[i] != ' ') ++i;
+    EnPassantSquare = NoSquare;
+    if (i + 1 < text.size()) {
+        const char file = text[i + 1];
+        const char rank = i + 2 < text.size() ? text[i + 2] : '\0';
+        if (file >= 'a' && file <= 'h' && rank >= '1' && rank <= '8')
+            EnPassantSquare = PlausibleEnPassant((file - 'a' + 1) + 8 * (rank - '1'));
+    }
+
+    MaterialBalance = 0;
+    WhitePieceCount = BlackPieceCount = 0;
+    for (int slot = 1; slot <= 32; ++slot) {
+        const PieceRecord& r = PieceTable[slot];
+        if (r.square == NoSquare) continue;
+        if (slot <= 16) {
+            MaterialBalance += r.value;
+            ++WhitePieceCount;
+        } else {
+            MaterialBalance -= r.value;
+            ++BlackPieceCount;
+        }
+    }
+    RebuildMasks();
+    return true;
+}
+
+}  // namespace
+
+void ResetPosition() {
+    PieceTable[0] = PieceRecord{0, 0, 0};
+    for (int sq = 1; sq <= 64; ++sq) Board[sq] = 0;
+    for (const InitialMan& man : InitialArray) {
+        PieceTable[man.slot] = PieceRecord{man.square, man.kind, PieceValue[man.kind]};
+        Board[man.square] = man.slot;
+    }
+    shell::GameMoves.clear();
+    shell::GameFromStartPosition = true;
+    PositionFlags = ResetFlags;
+    Ply = 1;
+    WhitePieceCount = BlackPieceCount = 16;
+    HalfmoveClock = 0;
+    EnPassantSquare = NoSquare;
+    MaterialBalance = 0;
+    search::NodeCount = 0;
+
+    PositionKey = 0;
+    PawnKey = 0;
+    for (const InitialMan& man : InitialArray) {
+        PositionKey ^= PieceKeys[man.slot][man.square];
+        if (man.kind == Pawn) PawnKey ^= PieceKeys[man.slot][man.square];
+    }
+    KeyHistory[1] = PositionKey;
+    PawnKeyHistory[1] = PawnKey;
+    RebuildMasks();
+
+    const int highest = StackHighWater < StackPlies + 1 ? StackHighWater : StackPlies + 1;
+    for (int ply = 0; ply <= highest; ++ply) {
+        InCheckAtPly[ply] = 0;
+        UndoJournal[ply].kind = UndoNone;
+    }
+    search::ClearPlyTables(highest);
+    StackHighWater = SearchMargin + 1;
+}
+
+bool ParseFen(std::string_view text) {
+    hash::ClearHashTables();
+    if (ParseOnReset(text)) return true;
+    // Never leave a half-built position behind a failed setup.
+    ResetPosition();
+    return false;
+}
+
+int SquareFromText(std::string_view text) {
+    if (text.size() != 2) return NoSquare;
+    const char file = text[0], rank = text[1];
+    if (file < 'a' || file > 'h' || rank < '1' || rank > '8') return NoSquare;
+    return (file - 'a' + 1) + 8 * (rank - '1');
+}
+
+}  // namespace position

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "position/tables.h"
+#include "position_fixture.h"
+#include "reference_generator.h"
+
+using namespace position;
+using testing_support::LegalMoves;
+using testing_support::SetUp;
+using testing_support::Texts;
+
+namespace {
+
+const char* const StandardPositions[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+    "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+    "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1",
+};
+
+bool Sanitized() { return std::getenv("TORVANELL_SANITIZED") != nullptr; }
+
+bool SameLists(const std::vector<Move>& a, const MoveList& b) {
+    if (static_cast<int>(a.size()) != b.count) return false;
+    for (int i = 0; i < b.count; ++i) {
+        if (!SameMove(a[i], b.moves[i + 1]) || b.moves[i + 1].score != 0) return false;
+    }
+    return true;
+}
+
+// Walks the whole tree and checks every generator against the oracle at every node.
+uint64_t CheckedPerft(int depth, int& failures) {
+    InCheckAtPly[Ply] = KingAttacked(SideToMove());
+    const std::vector<Move> expected = reference::Moves();
+    GenerateMoves();
+    if (!SameLists(expected, MoveLists[Ply]) && failures++ < 3)
+        ADD_FAILURE() << "moves differ at ply " << Ply << ": " << Texts(expected);
+    if (CountLegalMoves() != static_cast<int>(expected.size()) && failures++ < 3)
+        ADD_FAILURE() << "count differs at ply " << Ply;
+    const std::vector<Move> captures = reference::Captures();
+    GenerateCaptures();
+    if (!SameLists(captures, MoveLists[Ply]) && failures++ < 3)
+        ADD_FAILURE() << "captures differ at ply " << Ply << ": " << Texts(captures);
+    if (depth == 1) return expected.size();
+    uint64_t nodes = 0;
+    for (const Move& m : expected) {
+        MakeMove(PieceTable[m.slot].square, m.to, PromotionArg(m));
+        nodes += CheckedPerft(depth - 1, failures);
+        UnmakeMove();
+    }
+    return nodes;
+}
+
+}  // namespace
+
+TEST(GenerateMoves, MatchesTheReferenceGeneratorOnEveryNode) {
+    const uint64_t expected[][2] = {{8902, 197281}, {97862, 4085603}, {2812, 43238},  {9467, 422333},
+                                    {62379, 2103487}, {89890, 3894594}, {9467, 422333}};
+    const int depth = Sanitized() ? 3 : 4;
+    for (size_t i = 0; i < std::size(StandardPositions); ++i) {
+        ASSERT_TRUE(SetUp(StandardPositions[i]));
+        int failures = 0;
+        EXPECT_EQ(CheckedPerft(depth, failures), expected[i][depth - 3]) << StandardPositions[i];
+        EXPECT_EQ(failures, 0) << StandardPositions[i];
+    }
+}
+
+TEST(GenerateMoves, FollowsSlotAndTableOrder) {
+    const struct { const char* fen; const char* moves; } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+         "a2a3 a2a4 b2b3 b2b4 c2c3 c2c4 d2d3 d2d4 e2e3 e2e4 f2f3 f2f4 g2g3 g2g4 h2h3 h2h4 b1a3 b1c3 g1f3 g1h3"},
+        // Promotions knight..queen, pushes before captures.
+        {"3r1b1k/4P3/8/8/8/8/8/K7 w - - 0 1", "e7e8n e7e8b e7e8r e7e8q e7d8n e7d8b e7d8r e7d8q e7f8n e7f8b e7f8r "
+                                             "e7f8q a1b1 a1a2 a1b2"},
+        // En passant that would open the fifth rank to the rook is not generated.
+        {"8/8/8/KPp4r/8/8/8/7k w - c6 0 1", "b5b6 a5a4 a5a6 a5b6"},
+        {"8/8/8/KPp5/8/8/8/7k w - c6 0 1", "b5b6 b5c6 a5a4 a5a6 a5b6"},
+        // Castling: both sides free; f1 attacked; only b1 attacked.
+        {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "a1b1 a1c1 a1d1 a1a2 a1a3 a1a4 a1a5 a1a6 a1a7 a1a8 h1g1 h1f1 h1h2 h1h3 "
+                                             "h1h4 h1h5 h1h6 h1h7 h1h8 e1f1 e1d1 e1d2 e1e2 e1f2 e1g1 e1c1"},
+        {"4kr2/8/8/8/8/8/8/R3K2R w KQ - 0 1", "a1b1 a1c1 a1d1 a1a2 a1a3 a1a4 a1a5 a1a6 a1a7 a1a8 h1g1 h1f1 h1h2 h1h3 "
+                                              "h1h4 h1h5 h1h6 h1h7 h1h8 e1d1 e1d2 e1e2 e1c1"},
+        {"1r2k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "a1b1 a1c1 a1d1 a1a2 a1a3 a1a4 a1a5 a1a6 a1a7 a1a8 h1g1 h1f1 h1h2 h1h3 "
+                                               "h1h4 h1h5 h1h6 h1h7 h1h8 e1f1 e1d1 e1d2 e1e2 e1f2 e1g1 e1c1"},
+        // In check: no castling; checkmate and stalemate: nothing.
+        {"4k3/8/8/8/8/8/4r3/R3K2R w KQ - 0 1", "e1f1 e1d1 e1e2"},
+        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", ""},
+        {"7k/8/6QK/8/8/8/8/8 b - - 0 1", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SetUp(c.fen)) << c.fen;
+        EXPECT_EQ(Texts(LegalMoves()), c.moves) << c.fen;
+    }
+}
+
+TEST(GenerateMoves, NeverCapturesTheEnemyKing) {
+    // Black's king stands en prise in a position only a test can build.
+    ASSERT_TRUE(SetUp("8/8/8/8/8/8/k7/R3K3 w - - 0 1"));
+    for (const auto& m : LegalMoves()) EXPECT_NE(m.to, PieceTable[BlackKingSlot].square);
+}
+
+TEST(GenerateCaptures, ListsCapturesAndPromotionsFromTheLastSlotDown) {
+    const struct { const char* fen; const char* moves; } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", ""},
+        {"r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7b8n b7b8b b7b8r b7b8q b7a8n b7a8b b7a8r b7a8q"},
+        // King before queen before pawns; an en-passant capture is never listed.
+        {"4k3/8/1Q6/8/3p4/2P1K3/8/8 w - - 0 1", "e3d4 b6d4 c3d4"},
+        {"4k3/8/8/2pP4/8/8/8/4K3 w - c6 0 1", ""},
+        // A slider blocked by its own man or first by the enemy king takes nothing there.
+        {"k7/8/8/8/R1P1r3/8/n7/7K w - - 0 1", "a4a2"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SetUp(c.fen)) << c.fen;
+        InCheckAtPly[Ply] = KingAttacked(SideToMove());
+        GenerateCaptures();
+        const MoveList& list = MoveLists[Ply];
+        EXPECT_EQ(Texts(std::vector<Move>(list.moves + 1, list.moves + 1 + list.count)), c.moves) << c.fen;
+    }
+}

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "hash/trans_table.h"
+#include "position/tables.h"
+#include "position_fixture.h"
+#include "shell/game_record.h"
+
+using namespace position;
+
+TEST(ResetPosition, SetsTheInitialArray) {
+    EnsureEngineReady();
+    shell::GameMoves = "e2e4 ";
+    ResetPosition();
+    const int rank1[8] = {13, 9, 11, 15, 16, 12, 10, 14};
+    const int rank8[8] = {29, 25, 27, 31, 32, 28, 26, 30};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(Board[1 + i], rank1[i]);
+        EXPECT_EQ(Board[9 + i], 1 + i);
+        EXPECT_EQ(Board[49 + i], 17 + i);
+        EXPECT_EQ(Board[57 + i], rank8[i]);
+    }
+    for (int sq = 17; sq <= 48; ++sq) EXPECT_EQ(Board[sq], 0);
+    EXPECT_EQ(PositionFlags, 0x19Eu);
+    EXPECT_EQ(EnPassantSquare, -1);
+    EXPECT_EQ(HalfmoveClock, 0);
+    EXPECT_EQ(MaterialBalance, 0);
+    EXPECT_EQ(WhitePieceCount, 16);
+    EXPECT_EQ(BlackPieceCount, 16);
+    EXPECT_EQ(Ply, 1);
+    EXPECT_EQ(PositionKey, 0xe0ec3a38b6841d6dULL);
+    EXPECT_EQ(PawnKey, 0x85ceecc1f30c7dc4ULL);
+    EXPECT_EQ(KeyHistory[1], PositionKey);
+    EXPECT_EQ(PieceTable[0].square, 0);
+    EXPECT_TRUE(shell::GameMoves.empty());
+}
+
+TEST(ParseFen, AcceptsAndRejectsTexts) {
+    const struct { const char* fen; bool ok; } cases[] = {
+        {"8/8/8/8/8/8/8/K6k w - - 0 1", true},
+        {"8/8/8/8/8/8/8/K6k w -", false},          // fewer than four characters after the blank
+        {"8/8/8/8/8/8/8/K6k w - -", true},
+        {"8/8/8/8/8/8/8/K6k x - - 0 1", false},    // side letter
+        {"8/8/8/8/8/8/8/K7 w - - 0 1", false},     // no black king
+        {"8/8/8/8/8/8/8/KK5k w - - 0 1", false},   // a second white king
+        {"8/8/8/8/8/8/8/K6k", false},              // no blank before the end
+        {"NNN5/8/8/8/8/8/8/K6k w - - 0 1", true},  // a third knight takes a pawn slot
+        {"NNN5/PPPPPPPP/8/8/8/8/8/K6k w - - 0 1", false},  // ... and then a ninth is needed
+        {"P7/8/8/8/8/8/8/K6k w - - 0 1", false},   // a pawn on the last rank
+        {"8/8/8/8/8/8/8/K5pk b - - 0 1", false},   // a pawn on the first rank
+        {"8/8/8/8/8/8/8/K6k/8/8 w - - 0 1", false},  // runs off the board
+        {"rnbqkbnrpp/8/8/8/8/8/8/K7 w - - 0 1", false},  // a rank that runs over
+        {"rn6/NNNNNNNNNN/8/8/8/8/8/K6k w - - 0 1", false},  // ... onto men already placed
+    };
+    for (const auto& c : cases) {
+        EnsureEngineReady();
+        ResetPosition();
+        EXPECT_EQ(ParseFen(c.fen), c.ok) << c.fen;
+    }
+}
+
+TEST(ParseFen, FillsSlotsByRole) {
+    EnsureEngineReady();
+    ResetPosition();
+    ASSERT_TRUE(ParseFen("8/8/8/8/8/8/8/K6k w - - 0 1"));
+    EXPECT_EQ(Board[1], 16);
+    EXPECT_EQ(Board[8], 32);
+    for (int slot = 1; slot <= 32; ++slot) {
+        if (slot == 16 || slot == 32) continue;
+        EXPECT_EQ(PieceTable[slot].square, -1);
+        EXPECT_EQ(PieceTable[slot].kind, -1);
+    }
+    EXPECT_EQ(PositionFlags & 0x1F, 0u);
+    EXPECT_EQ(MaterialBalance, 0);
+    EXPECT_EQ(WhitePieceCount, 1);
+    EXPECT_EQ(BlackPieceCount, 1);
+
+    ResetPosition();
+    ASSERT_TRUE(ParseFen("NNN5/8/8/8/8/8/8/K6k w - - 0 1"));
+    EXPECT_EQ(Board[57], 9);
+    EXPECT_EQ(Board[58], 10);
+    EXPECT_EQ(Board[59], 1);
+    EXPECT_EQ(PieceTable[1].kind, Knight);
+    EXPECT_EQ(PieceTable[1].value, 325);
+}
+
+TEST(ParseFen, KeepsOnlyCastlingRightsWithKingAndRookAtHome) {
+    const struct { const char* fen; uint32_t rights; } cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 0x1E},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", 0},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1", WhiteKingSideRight | BlackQueenSideRight},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w qkQK - 0 1", 0x1E},
+        {"r3k3/8/8/8/8/8/8/R4K1R w KQkq - 0 1", BlackQueenSideRight},  // king off e1, no h8 rook
+        {"1r2k2r/8/8/8/8/8/8/R3K2n w KQkq - 0 1", WhiteQueenSideRight | BlackKingSideRight},
+    };
+    for (const auto& c : cases) {
+        EnsureEngineReady();
+        ResetPosition();
+        ASSERT_TRUE(ParseFen(c.fen)) << c.fen;
+        EXPECT_EQ(PositionFlags & 0x1E, c.rights) << c.fen;
+        // Castled and bishop-pair flags keep their reset values.
+        EXPECT_EQ(PositionFlags & 0x1E0, 0x180u) << c.fen;
+    }
+}
+
+TEST(ParseFen, KeepsAnEnPassantSquareOnlyAfterARealDoubleStep) {
+    const struct { const char* fen; int square; } cases[] = {
+        {"4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1", 21},
+        {"4k3/8/8/8/4P3/8/8/4K3 w - e3 0 1", -1},   // wrong rank for the side to move
+        {"4k3/8/8/8/8/8/8/4K3 b - e3 0 1", -1},     // no pawn in front of it
+        {"4k3/8/8/8/4P3/4N3/8/4K3 b - e3 0 1", -1}, // the square itself is taken
+        {"4k3/8/8/8/4P3/8/4N3/4K3 b - e3 0 1", -1}, // the square behind it is taken
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", 44},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", -1},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - z9 0 1", -1},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w KQkq d6 0 1", 44},
+    };
+    for (const auto& c : cases) {
+        EnsureEngineReady();
+        ResetPosition();
+        ASSERT_TRUE(ParseFen(c.fen)) << c.fen;
+        EXPECT_EQ(EnPassantSquare, c.square) << c.fen;
+    }
+}
+
+TEST(ParseFen, ShortTextGivesTheStartAndFailureLeavesItToo) {
+    EnsureEngineReady();
+    ResetPosition();
+    ASSERT_TRUE(ParseFen("8/8/8 w"));
+    EXPECT_EQ(Board[5], 16);
+    EXPECT_EQ(WhitePieceCount, 16);
+
+    // Store something, then fail: the tables are empty and the start position is back.
+    hash::SearchGeneration = 1;
+    hash::StoreHash(3, 10, hash::BoundExact, 255, 0, 0);
+    ResetPosition();
+    EXPECT_FALSE(ParseFen("8/8/8/8/8/8/8/KK5k w - - 0 1"));
+    EXPECT_EQ(hash::HashFilled, 0u);
+    EXPECT_EQ(Board[5], 16);
+    EXPECT_EQ(Board[61], 32);
+    EXPECT_EQ(WhitePieceCount, 16);
+    EXPECT_EQ(PositionKey, 0xe0ec3a38b6841d6dULL);
+}
+
+TEST(SquareFromText, ReadsOnlyTwoCharacterSquares) {
+    const struct { const char* text; int expected; } cases[] = {
+        {"a1", 1}, {"h1", 8}, {"e4", 29}, {"h8", 64},
+        {"i1", -1}, {"a0", -1}, {"a9", -1}, {"E4", -1}, {"e44", -1}, {"", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SquareFromText(c.text), c.expected) << c.text;
+}

@@ -3,12 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "position/bitboards.h"
 #include "position/tables.h"
 #include "position_fixture.h"
 
 using namespace position;
 using testing_support::Play;
-using testing_support::SetUp;
+using testing_support::SetUpFen;
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST(MakeMove, UnmakeRestoresEveryFieldAndKeysMatchARebuild) {
     const int depth = std::getenv("TORVANELL_SANITIZED") ? 2 : 3;
     for (const char* fen : positions) {
         for (bool captures : {false, true}) {
-            ASSERT_TRUE(SetUp(fen));
+            ASSERT_TRUE(SetUpFen(fen));
             Walk walk{Rebuild(0, 0), PositionKey, PawnKey, SideToMove()};
             walk.Run(captures ? 4 : depth, 0, captures);
             EXPECT_EQ(walk.failures, 0) << fen << (captures ? " (captures)" : "");
@@ -133,7 +134,7 @@ TEST(MakeMove, UnmakeRestoresEveryFieldAndKeysMatchARebuild) {
 }
 
 TEST(MakeMove, DoubleStepFromTheStart) {
-    ASSERT_TRUE(SetUp("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
+    ASSERT_TRUE(SetUpFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
     position::ResetPosition();
     const Snapshot start = Snapshot::Take();
     const uint64_t key = PositionKey, pawnKey = PawnKey;
@@ -157,7 +158,7 @@ TEST(MakeMove, KnightsOutAndBackGiveTheStartKey) {
 }
 
 TEST(MakeMove, CastlingMovesTheRookAndDropsBothRightsOnce) {
-    ASSERT_TRUE(SetUp("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 3 1"));
+    ASSERT_TRUE(SetUpFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 3 1"));
     const uint64_t key = PositionKey;
     MakeMove(5, 7, -1);
     EXPECT_EQ(Board[6], 14);
@@ -182,7 +183,7 @@ TEST(MakeMove, CornerMovesAndCapturesTakeTheirRightAway) {
         {"r3k2r/8/8/8/8/8/R7/R3K2R w KQkq - 0 1", "a2a3", 0},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(SetUp(c.fen));
+        ASSERT_TRUE(SetUpFen(c.fen));
         const uint32_t before = PositionFlags;
         const uint64_t key = PositionKey;
         const ScratchKeys menBefore = Rebuild(0, 0);
@@ -199,7 +200,7 @@ TEST(MakeMove, PromotionChangesKindButNotTheKey) {
     uint64_t keys[2];
     int i = 0;
     for (const char* move : {"e7e8q", "e7e8n"}) {
-        ASSERT_TRUE(SetUp("8/4P3/8/8/8/8/k7/4K3 w - - 0 1"));
+        ASSERT_TRUE(SetUpFen("8/4P3/8/8/8/8/k7/4K3 w - - 0 1"));
         const uint64_t pawnKey = PawnKey;
         const int material = MaterialBalance;
         const int slot = Board[53];
@@ -214,7 +215,7 @@ TEST(MakeMove, PromotionChangesKindButNotTheKey) {
 }
 
 TEST(MakeMove, EnPassantTakesThePawnBehindTheDestination) {
-    ASSERT_TRUE(SetUp("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1"));
+    ASSERT_TRUE(SetUpFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1"));
     const int victim = Board[36];
     ASSERT_TRUE(Play("e5d6"));
     EXPECT_EQ(BlackPieceCount, 1);
@@ -225,7 +226,7 @@ TEST(MakeMove, EnPassantTakesThePawnBehindTheDestination) {
 }
 
 TEST(MakeMove, NullMovesCancelAndLeaveTheClock) {
-    ASSERT_TRUE(SetUp("4k3/8/8/8/8/8/8/4K3 w - - 7 1"));
+    ASSERT_TRUE(SetUpFen("4k3/8/8/8/8/8/8/4K3 w - - 7 1"));
     HalfmoveClock = 7;
     const uint64_t key = PositionKey;
     MakeNullMove();
@@ -239,7 +240,7 @@ TEST(MakeMove, NullMovesCancelAndLeaveTheClock) {
 }
 
 TEST(MakeCapture, KeepsRightsAndClockButGivesKeysOfItsOwn) {
-    ASSERT_TRUE(SetUp("r3k2r/1P6/8/8/8/8/8/R3K2R w KQkq - 0 1"));
+    ASSERT_TRUE(SetUpFen("r3k2r/1P6/8/8/8/8/8/R3K2R w KQkq - 0 1"));
     HalfmoveClock = 5;
     const uint32_t flags = PositionFlags;
     const uint64_t key = PositionKey;

@@ -8,7 +8,7 @@
 
 using namespace position;
 using testing_support::LegalMoves;
-using testing_support::SetUp;
+using testing_support::SetUpFen;
 using testing_support::Texts;
 
 namespace {
@@ -63,7 +63,7 @@ TEST(GenerateMoves, MatchesTheReferenceGeneratorOnEveryNode) {
                                     {62379, 2103487}, {89890, 3894594}, {9467, 422333}};
     const int depth = Sanitized() ? 3 : 4;
     for (size_t i = 0; i < std::size(StandardPositions); ++i) {
-        ASSERT_TRUE(SetUp(StandardPositions[i]));
+        ASSERT_TRUE(SetUpFen(StandardPositions[i]));
         int failures = 0;
         EXPECT_EQ(CheckedPerft(depth, failures), expected[i][depth - 3]) << StandardPositions[i];
         EXPECT_EQ(failures, 0) << StandardPositions[i];
@@ -93,14 +93,14 @@ TEST(GenerateMoves, FollowsSlotAndTableOrder) {
         {"7k/8/6QK/8/8/8/8/8 b - - 0 1", ""},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(SetUp(c.fen)) << c.fen;
+        ASSERT_TRUE(SetUpFen(c.fen)) << c.fen;
         EXPECT_EQ(Texts(LegalMoves()), c.moves) << c.fen;
     }
 }
 
 TEST(GenerateMoves, NeverCapturesTheEnemyKing) {
     // Black's king stands en prise in a position only a test can build.
-    ASSERT_TRUE(SetUp("8/8/8/8/8/8/k7/R3K3 w - - 0 1"));
+    ASSERT_TRUE(SetUpFen("8/8/8/8/8/8/k7/R3K3 w - - 0 1"));
     for (const auto& m : LegalMoves()) EXPECT_NE(m.to, PieceTable[BlackKingSlot].square);
 }
 
@@ -115,7 +115,7 @@ TEST(GenerateCaptures, ListsCapturesAndPromotionsFromTheLastSlotDown) {
         {"k7/8/8/8/R1P1r3/8/n7/7K w - - 0 1", "a4a2"},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(SetUp(c.fen)) << c.fen;
+        ASSERT_TRUE(SetUpFen(c.fen)) << c.fen;
         InCheckAtPly[Ply] = KingAttacked(SideToMove());
         GenerateCaptures();
         const MoveList& list = MoveLists[Ply];

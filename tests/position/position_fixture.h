@@ -13,7 +13,7 @@
 
 namespace testing_support {
 
-inline bool SetUp(const std::string& fen) {
+inline bool SetUpFen(const std::string& fen) {
     EnsureEngineReady();
     position::ResetPosition();
     return position::ParseFen(fen);

@@ -38,7 +38,12 @@ struct Snapshot {
         std::memcpy(s.kind, KindMask, sizeof(KindMask));
         return s;
     }
-    bool operator==(const Snapshot& o) const { return std::memcmp(this, &o, sizeof(Snapshot)) == 0; }
+    bool operator==(const Snapshot& o) const {
+        return std::memcmp(board, o.board, sizeof(board)) == 0 && std::memcmp(pieces, o.pieces, sizeof(pieces)) == 0 &&
+               flags == o.flags && ep == o.ep && clock == o.clock && material == o.material && white == o.white &&
+               black == o.black && ply == o.ply && key == o.key && pawnKey == o.pawnKey &&
+               std::memcmp(colour, o.colour, sizeof(colour)) == 0 && std::memcmp(kind, o.kind, sizeof(kind)) == 0;
+    }
 };
 
 // Keys rebuilt from the men on the board, the rights lost and the movers' parity,

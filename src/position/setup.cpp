@@ -198,6 +198,8 @@ bool ParseOnReset(std::string_view text) {
 }  // namespace
 
 void ResetPosition() {
+    // The game just ended reached at most its last ply plus a search above it.
+    TouchPly(Ply + SearchMargin + 1);
     PieceTable[0] = PieceRecord{0, 0, 0};
     for (int sq = 1; sq <= 64; ++sq) Board[sq] = 0;
     for (const InitialMan& man : InitialArray) {

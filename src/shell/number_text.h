@@ -1,0 +1,16 @@
+// shell/number_text.h — reading the decimal numbers of command lines.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace shell {
+
+// Reads the whole text as a signed 32-bit decimal integer: leading blanks and tabs,
+// an optional sign, then digits up to the end. False (value untouched) for an empty
+// text, any other character, or a number outside the 32-bit range.
+bool ReadInt32(std::string_view text, int32_t& value);
+
+// Removes the bytes 0..32 (blanks, tabs, line ends, other controls) at both ends.
+std::string_view TrimControls(std::string_view text);
+
+}  // namespace shell

@@ -1,0 +1,15 @@
+// shell/perft.h — counting the leaves of the legal move tree.
+#pragma once
+#include <string_view>
+
+namespace shell {
+
+// "perft N": counts the tree of depth N from the current position, writing each
+// root move with the count below it, then the total, the time and the speed.
+void PerftCommand(std::string_view line);
+
+// Adds the leaves of the tree of `depth` (at least 1) below the current position
+// to NodeCount; writes the root lines when Ply is the root's.
+void Perft(int depth);
+
+}  // namespace shell

@@ -72,6 +72,7 @@ std::string SearchDriver() {
     NodeCount = 0;
     StoppedByCommand = false;
     FirstIterationDone = false;
+    shell::ConsoleSetup();
     AbortFlag = false;
     InCheckAtPly[Ply] = KingAttacked(SideToMove());
     shell::LastPvText.clear();

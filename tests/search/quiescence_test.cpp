@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "eval/evaluate.h"
+#include "search/search_fixture.h"
+
+using namespace search_testing;
+
+namespace {
+
+// Quiescence as a search would enter it, without a node limit unless given.
+int16_t Quiesce(int16_t alpha, int16_t beta, int nodes = 0) {
+    SetLimits(1, nodes);
+    search::NodeCount = 1;  // off the poll, which has nothing to do here
+    search::AbortFlag = false;
+    search::PrepareStackBound();
+    return search::Quiescence(alpha, beta, false);
+}
+
+// Raises the lazy margin for one test, so that the evaluation is always asked.
+struct WideLazyMargin {
+    int16_t saved = eval::LazyEvalMargin;
+    WideLazyMargin() { eval::LazyEvalMargin = 2000; }
+    ~WideLazyMargin() { eval::LazyEvalMargin = saved; }
+};
+
+}  // namespace
+
+TEST(Quiescence, WithoutCapturesReturnsTheStandPatEvenBelowAlpha) {
+    ASSERT_TRUE(StartFrom("startpos"));
+    const int16_t standPat = search::StaticValue();
+    EXPECT_EQ(Quiesce(standPat + 40, standPat + 50), standPat);
+    // Material alone far above beta: beta, whatever the position.
+    ASSERT_TRUE(StartFrom("4k3/8/8/8/8/8/8/QQQ1K3 w - - 0 1"));
+    EXPECT_EQ(Quiesce(-100, 100), 100);
+}
+
+TEST(Quiescence, DeltaCutNeedsMoreThanAQueenBelowAlpha) {
+    ASSERT_TRUE(StartFrom("startpos"));
+    WideLazyMargin wide;
+    const int16_t standPat = search::StaticValue();
+    EXPECT_EQ(Quiesce(standPat + 975, standPat + 985), standPat) << "exactly a queen: searched";
+    EXPECT_EQ(Quiesce(standPat + 976, standPat + 986), standPat + 976) << "cut, returns alpha";
+}
+
+TEST(Quiescence, InCheckStandsPatAndGeneratesOnlyLegalCaptures) {
+    // Black is checked along the e-file; Nxa3 would leave the king attacked.
+    ASSERT_TRUE(StartFrom("4k3/8/8/1n6/8/P7/4R3/4K3 b - - 0 1"));
+    const int16_t standPat = search::StaticValue();
+    position::InCheckAtPly[position::Ply] = 0;
+    EXPECT_EQ(Quiesce(-32767, 32767), standPat);
+    EXPECT_EQ(position::InCheckAtPly[position::Ply], 1);
+    EXPECT_EQ(position::MoveLists[position::Ply].count, 0);
+}
+
+TEST(Quiescence, NodeLimitInsideACaptureSequenceLeavesTheRootPosition) {
+    ASSERT_TRUE(StartFrom("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
+    const Snapshot before = Snapshot::Take();
+    for (int limit = 2; limit <= 60; limit += 3) {
+        Quiesce(-32767, 32767, limit);
+        EXPECT_EQ(search::NodeCount, static_cast<uint64_t>(limit)) << limit;
+        EXPECT_TRUE(Snapshot::Take() == before) << limit;
+    }
+}

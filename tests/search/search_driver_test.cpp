@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "position/make_move.h"
+#include "position/movegen.h"
+#include "position/moves.h"
+#include "position/position_fixture.h"
+#include "search/search_fixture.h"
+#include "shell/info_lines.h"
+
+using namespace search_testing;
+
+namespace {
+
+// The text of the first legal move in generation order.
+std::string FirstLegalMove() {
+    using namespace position;
+    InCheckAtPly[Ply] = KingAttacked(SideToMove());
+    GenerateMoves();
+    const Move& m = MoveLists[Ply].moves[1];
+    return shell::MoveText(PieceTable[m.slot].square, m.to, m.promo);
+}
+
+// Drops the trailing blank that a best move taken from a reported line keeps.
+std::string Trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+TEST(RootSearch, ScoresMatesByTheirDistanceAndRootsWithoutMoves) {
+    const struct {
+        const char* fen;
+        int depth;
+        int16_t score;
+    } cases[] = {
+        {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", 2, 14998},  // Ra8 mates at once
+        {"7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", 4, 14996},       // two rooks, mate in two
+        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 3, -14999},       // mated at the root
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 3, 0},            // stalemate
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(StartFrom(c.fen)) << c.fen;
+        EXPECT_EQ(RootScore(c.depth), c.score) << c.fen;
+    }
+}
+
+TEST(RootSearch, ExtendsASingleLegalReply) {
+    // Kxg2 is the only move: iteration 1 searches it two plies deep.
+    ASSERT_TRUE(StartFrom("k7/8/8/8/8/8/6q1/7K w - - 0 1"));
+    RootScore(1);
+    EXPECT_EQ(shell::SelDepth, 2);
+}
+
+TEST(SearchDriver, PlaysTheMateItFinds) {
+    const struct {
+        const char* fen;
+        const char* move;
+    } cases[] = {
+        {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "a1a8"},
+        {"k7/8/8/8/8/8/6q1/7K w - - 0 1", "h1g2"},  // the only legal move
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(StartFrom(c.fen));
+        const int ply = position::Ply;
+        const SearchResult r = GoDepth(5);
+        EXPECT_EQ(Trimmed(r.best), c.move) << c.fen;
+        EXPECT_EQ(position::Ply, ply + 1) << "the move is played";
+    }
+    // After Ra8 the side to move is mated.
+    ASSERT_TRUE(StartFrom("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1"));
+    GoDepth(4);
+    EXPECT_TRUE(position::KingAttacked(position::SideToMove()));
+    EXPECT_EQ(position::CountLegalMoves(), 0);
+}
+
+TEST(SearchDriver, AnswersNullMoveWhenTheRootHasNoMove) {
+    for (const char* fen : {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"}) {
+        ASSERT_TRUE(StartFrom(fen));
+        const Snapshot before = Snapshot::Take();
+        SetLimits(0);
+        search::DepthLimit = 0;  // plain "go": ends through the iteration bound
+        search::WhiteTime = search::BlackTime = 1000;
+        search::WhiteIncrement = search::BlackIncrement = 0;
+        const SearchResult r = RunDriver();
+        EXPECT_EQ(r.best, "0000") << fen;
+        EXPECT_EQ(r.ponder, "") << fen;
+        EXPECT_TRUE(Snapshot::Take() == before) << fen;
+        EXPECT_EQ(r.output, "") << fen;
+    }
+}
+
+TEST(SearchDriver, StopBeforeTheFirstMoveAnswersTheFirstLegalMoveWithoutPlayingIt) {
+    ASSERT_TRUE(StartFrom("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"));
+    const std::string first = FirstLegalMove();
+    const Snapshot before = Snapshot::Take();
+    SendInput("stop\n");
+    SetLimits(0);
+    search::InfiniteSearch = true;
+    const SearchResult r = RunDriver();
+    EXPECT_EQ(r.best, first);
+    EXPECT_EQ(r.ponder, "");
+    EXPECT_TRUE(search::StoppedByCommand);
+    EXPECT_TRUE(Snapshot::Take() == before);
+}
+
+TEST(SearchDriver, NodeLimitUnwindsToTheRootAndPlaysTheMove) {
+    ASSERT_TRUE(StartFrom("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
+    const Snapshot before = Snapshot::Take();
+    SetLimits(0, 20000);
+    search::WhiteTime = search::BlackTime = search::WhiteIncrement = search::BlackIncrement = 1000;
+    const SearchResult r = RunDriver();
+    EXPECT_EQ(r.nodes, 20000u) << "every level stops at the limit";
+    ASSERT_EQ(position::Ply, before.ply + 1);
+    position::UnmakeMove();
+    EXPECT_TRUE(Snapshot::Take() == before);
+}
+
+TEST(SearchDriver, SameSearchSameNodesAndLines) {
+    auto run = [] {
+        EXPECT_TRUE(StartFrom("r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9"));
+        return GoDepth(6);
+    };
+    const SearchResult a = run();
+    const SearchResult b = run();
+    EXPECT_EQ(a.nodes, b.nodes);
+    EXPECT_EQ(a.best, b.best);
+    EXPECT_EQ(a.ponder, b.ponder);
+}
+
+TEST(SearchDriver, ReportsLinesOnceTheWindowHasHeldTwice) {
+    // The driver reports the first move of the last line printed, blank included.
+    ASSERT_TRUE(StartFrom("r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9"));
+    const SearchResult r = GoDepth(6);
+    const size_t pv = r.output.rfind(" pv ");
+    ASSERT_NE(pv, std::string::npos) << r.output;
+    EXPECT_EQ(r.best, r.output.substr(pv + 4, 5));
+    EXPECT_EQ(r.best, shell::PvFirstMove);
+    if (!r.ponder.empty()) {
+        EXPECT_EQ(r.output.substr(pv + 9, r.ponder.size()), r.ponder);
+    }
+}
+
+TEST(SearchDriver, StaysWithinThePerPlyStackAtTheEndOfAVeryLongGame) {
+    using namespace position;
+    ASSERT_TRUE(StartFrom("startpos"));
+    // Knights out and back; the clock is held at 0 so that neither the fifty-move
+    // rule nor the repetition test cuts the search short.
+    const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    for (int i = 0; Ply < StackPlies - 6; ++i) {
+        ASSERT_TRUE(testing_support::Play(shuffle[i % 4]));
+        HalfmoveClock = 0;
+    }
+    const std::string legal = " " + testing_support::Texts(testing_support::LegalMoves()) + " ";
+    const SearchResult r = GoDepth(7);
+    EXPECT_NE(legal.find(" " + Trimmed(r.best) + " "), std::string::npos) << r.best;
+    EXPECT_EQ(Ply, StackPlies - 5);
+    ResetPosition();
+}

@@ -1,0 +1,157 @@
+// tests/search/search_fixture.h — running searches inside the test binary.
+//
+// The search polls standard input and takes its end for "quit", so the tests give
+// it a pipe that stays open (and through which they can send lines), and they
+// catch what it writes to standard output.
+#pragma once
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine_setup.h"
+#include "position/attacks.h"
+#include "position/setup.h"
+#include "position/state.h"
+#include "search/pv_search.h"
+#include "search/search_driver.h"
+#include "search/search_node.h"
+#include "search/search_state.h"
+#include "search/time_control.h"
+#include "shell/info_lines.h"
+
+namespace search_testing {
+
+// Write end of the pipe that replaces standard input for the whole test binary.
+inline int InputWriter() {
+    static const int writer = [] {
+        int fds[2];
+        if (pipe(fds) != 0) return -1;
+        dup2(fds[0], 0);
+        close(fds[0]);
+        return fds[1];
+    }();
+    return writer;
+}
+
+// Queues lines for the search's input poll.
+inline void SendInput(const std::string& text) {
+    const ssize_t written = write(InputWriter(), text.data(), text.size());
+    (void)written;
+}
+
+inline bool StartFrom(const std::string& fen) {
+    EnsureEngineReady();
+    InputWriter();
+    position::ResetPosition();
+    return fen == "startpos" || position::ParseFen(fen);
+}
+
+// The control variables as the go command leaves them for "go depth N" (or
+// "go nodes N" when `nodes` is given).
+inline void SetLimits(int depth, int nodes = 0) {
+    using namespace search;
+    StoppedByCommand = false;
+    shell::PvFirstMove.clear();
+    WhiteTime = BlackTime = WhiteIncrement = BlackIncrement = 1000;
+    FixedMoveTime = false;
+    DepthLimit = depth;
+    NodeLimit = nodes;
+    Pondering = false;
+    InfiniteSearch = false;
+    StopSearch = false;
+}
+
+struct SearchResult {
+    std::string best;    // the driver's text
+    std::string ponder;  // PonderMove
+    std::string output;  // everything written to standard output
+    uint64_t nodes;
+};
+
+// Runs the driver with standard output caught.
+inline SearchResult RunDriver() {
+    std::fflush(stdout);
+    char path[] = "/tmp/torvanell_search_XXXXXX";
+    const int file = mkstemp(path);
+    const int saved = dup(1);
+    dup2(file, 1);
+    SearchResult result;
+    result.best = search::SearchDriver();
+    dup2(saved, 1);
+    close(saved);
+    result.ponder = search::PonderMove;
+    result.nodes = search::NodeCount;
+    lseek(file, 0, SEEK_SET);
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(file, buffer, sizeof buffer)) > 0) result.output.append(buffer, got);
+    close(file);
+    unlink(path);
+    return result;
+}
+
+inline SearchResult GoDepth(int depth) {
+    SetLimits(depth);
+    return RunDriver();
+}
+
+// One RootSearch with the full window, prepared as the driver prepares a search.
+inline int16_t RootScore(int depth) {
+    using namespace search;
+    SetLimits(depth);
+    hash::SearchGeneration = position::Ply;
+    DepthMark = position::Ply;
+    NodeCount = 0;
+    AbortFlag = false;
+    FirstIterationDone = true;
+    shell::SelDepth = 0;
+    PrepareStackBound();
+    position::InCheckAtPly[position::Ply] = position::KingAttacked(position::SideToMove());
+    shell::PvLine line;
+    line.count = 0;
+    std::fflush(stdout);
+    const int saved = dup(1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    const int16_t score = RootSearch(static_cast<int16_t>(depth), -32767, 32767, line, true,
+                                     position::InCheckAtPly[position::Ply]);
+    dup2(saved, 1);
+    close(saved);
+    close(null);
+    return score;
+}
+
+// Everything a make changes, for comparing positions.
+struct Snapshot {
+    int32_t board[65];
+    position::PieceRecord pieces[33];
+    uint32_t flags;
+    int32_t enPassant, halfmoveClock, material, ply;
+    uint64_t key, pawnKey;
+
+    static Snapshot Take() {
+        using namespace position;
+        Snapshot s;
+        std::memcpy(s.board, Board, sizeof Board);
+        std::memcpy(s.pieces, PieceTable, sizeof PieceTable);
+        s.flags = PositionFlags;
+        s.enPassant = EnPassantSquare;
+        s.halfmoveClock = HalfmoveClock;
+        s.material = MaterialBalance;
+        s.ply = Ply;
+        s.key = PositionKey;
+        s.pawnKey = PawnKey;
+        return s;
+    }
+    bool operator==(const Snapshot& o) const {
+        return std::memcmp(board, o.board, sizeof board) == 0 &&
+               std::memcmp(pieces, o.pieces, sizeof pieces) == 0 && flags == o.flags &&
+               enPassant == o.enPassant && halfmoveClock == o.halfmoveClock &&
+               material == o.material && ply == o.ply && key == o.key && pawnKey == o.pawnKey;
+    }
+};
+
+}  // namespace search_testing

@@ -156,6 +156,7 @@ TEST(MakeMove, DoubleStepFromTheStart) {
 }
 
 TEST(MakeMove, KnightsOutAndBackGiveTheStartKey) {
+    EnsureEngineReady();
     ResetPosition();
     const uint64_t key = PositionKey;
     for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) ASSERT_TRUE(Play(m)) << m;

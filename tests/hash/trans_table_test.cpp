@@ -2,137 +2,250 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <cstdlib>
 
-#include "engine_setup.h"
-#include "hash/caches.h"
+#include "engine_process.h"
 #include "hash/trans_table.h"
-#include "position/state.h"
+#include "hash_fixture.h"
+#include "position/setup.h"
 
 using namespace hash;
 
 namespace {
 
-// A clean table and a known key; keys that share a bucket differ by HashBuckets.
-void Fresh(uint64_t key = 12345) {
-    EnsureEngineReady();
-    ResizeHashTables(128);
-    ClearHashTables();
-    SearchGeneration = 7;
-    position::PositionKey = key;
-}
+constexpr int64_t Bucket = 4242;
 
-int16_t Probe(int16_t depth, int16_t alpha, int16_t beta, uint8_t& hint) {
-    HashMove.slot = 255;
-    hint = 128;
-    return ProbeHash(depth, alpha, beta, hint);
+bool SameMove(const HashMoveBytes& a, const HashMoveBytes& b) {
+    return a.slot == b.slot && a.to == b.to && a.promo == b.promo;
 }
 
 }  // namespace
 
-TEST(ProbeHash, GivesExactScoresOrWindowBoundsAndAHint) {
+TEST_F(HashTest, ProbeOfAnEmptyTableMissesAndLeavesHashMoveAndHintAlone) {
+    position::PositionKey = KeyInBucket(Bucket, 1);
+    HashMove = {255, 9, 4};
+    uint8_t hint = 128;
+    EXPECT_EQ(ProbeHash(0, -32767, 32767, hint), HashMiss);
+    EXPECT_TRUE(SameMove(HashMove, {255, 9, 4}));
+    EXPECT_EQ(hint, 128);
+
+    // Another position of the same bucket does not answer for this one.
+    position::PositionKey = KeyInBucket(Bucket, 2);
+    StoreHash(5, 40, BoundExact, 7, 20, 255);
+    position::PositionKey = KeyInBucket(Bucket, 1);
+    EXPECT_EQ(ProbeHash(0, -32767, 32767, hint), HashMiss);
+    EXPECT_TRUE(SameMove(HashMove, {255, 9, 4}));
+}
+
+TEST_F(HashTest, ProbeGivesExactScoresWindowBoundsOrTheHint) {
     const struct {
-        uint8_t bound; int16_t stored, depth, alpha, beta; int16_t expected; uint8_t hint;
+        const char* name;
+        int16_t storedDepth;
+        uint8_t bound;
+        int16_t score;
+        int16_t depth, alpha, beta;
+        int16_t expected;
+        uint8_t hint;
     } cases[] = {
-        {BoundExact, 33, 4, 0, 100, 33, 128},
-        {BoundUpper, 50, 4, 60, 100, 60, 128},
-        {BoundUpper, 50, 4, 40, 100, HashMiss, 128},
-        {BoundLower, 120, 4, 0, 100, 100, 128},
-        {BoundLower, 120, 4, 0, 150, HashMiss, 3},
-        {BoundExact, 33, 5, 0, 100, HashMiss, 128},  // too shallow
+        {"exact", 5, BoundExact, 33, 5, -100, 100, 33, 128},
+        {"exact outside the window, deeper record", 9, BoundExact, 700, 5, -100, 100, 700, 128},
+        {"upper bound below alpha", 5, BoundUpper, 50, 5, 60, 100, 60, 128},
+        {"upper bound at alpha", 5, BoundUpper, 60, 4, 60, 100, 60, 128},
+        {"upper bound above alpha", 5, BoundUpper, 50, 5, 40, 100, HashMiss, 128},
+        {"lower bound above beta", 5, BoundLower, 120, 5, 40, 100, 100, 128},
+        {"lower bound at beta", 5, BoundLower, 100, 5, 40, 100, 100, 128},
+        {"lower bound below beta", 5, BoundLower, 120, 5, 40, 150, HashMiss, 3},
+        {"too shallow lower bound", 3, BoundLower, 120, 4, 40, 150, HashMiss, 128},
+        {"too shallow exact", 3, BoundExact, 33, 4, -100, 100, HashMiss, 128},
     };
     for (const auto& c : cases) {
-        Fresh();
-        StoreHash(4, c.stored, c.bound, 12, 28, 255);
-        uint8_t hint;
-        EXPECT_EQ(Probe(c.depth, c.alpha, c.beta, hint), c.expected) << int(c.bound) << " " << c.stored;
-        EXPECT_EQ(hint, c.hint);
-        EXPECT_EQ(HashMove.slot, 12);  // the move comes out even when the score does not
-        EXPECT_EQ(HashMove.to, 28);
+        ClearHashTables();
+        position::PositionKey = KeyInBucket(Bucket, 3);
+        SearchGeneration = 10;
+        StoreHash(c.storedDepth, c.score, c.bound, 7, 20, 255);
+        HashMove = {255, 0, 0};
+        uint8_t hint = 128;
+        EXPECT_EQ(ProbeHash(c.depth, c.alpha, c.beta, hint), c.expected) << c.name;
+        EXPECT_EQ(hint, c.hint) << c.name;
+        // Found at any depth, the record always hands over its move.
+        EXPECT_TRUE(SameMove(HashMove, {7, 20, 255})) << c.name;
     }
 }
 
-TEST(ProbeHash, MissesInAnEmptyTableAndRefreshesTheAgeOfWhatItFinds) {
-    Fresh();
-    uint8_t hint;
-    EXPECT_EQ(Probe(1, -100, 100, hint), HashMiss);
-    EXPECT_EQ(HashMove.slot, 255);
-    StoreHash(2, 0, BoundUpper, 255, 0, 0);
-    SearchGeneration = 300;  // past 255 no record ever carries the current age
-    EXPECT_EQ(Probe(9, -100, 100, hint), HashMiss);
-    EXPECT_EQ(HashMove.slot, 255);
-    const HashBucket& b = TransTable[position::PositionKey % HashBuckets];
-    EXPECT_EQ(b.records[1].age, 300 % 256);
-    EXPECT_EQ(b.records[0].key, 0u);  // the first record of a bucket is never used
+TEST_F(HashTest, ShallowRecordStillGivesItsMoveAndTakesTheCurrentAge) {
+    position::PositionKey = KeyInBucket(Bucket, 1);
+    SearchGeneration = 5;
+    StoreHash(2, 0, BoundLower, 12, 44, 5);
+    ASSERT_EQ(Record(Bucket, 1).age, 5);
+
+    const struct { int32_t generation; uint8_t age; } cases[] = {{9, 9}, {300, 44}, {301, 45}};
+    for (const auto& c : cases) {
+        SearchGeneration = c.generation;
+        HashMove = {255, 0, 0};
+        uint8_t hint = 128;
+        EXPECT_EQ(ProbeHash(6, -50, 50, hint), HashMiss);
+        EXPECT_TRUE(SameMove(HashMove, {12, 44, 5})) << c.generation;
+        EXPECT_EQ(Record(Bucket, 1).age, c.age) << c.generation;
+        EXPECT_EQ(hint, 128);
+    }
 }
 
-TEST(StoreHash, ReplacesByPositionThenAgeThenDepth) {
-    Fresh(1000);
-    const uint64_t k = 1000, step = HashBuckets;
-    auto store = [](uint64_t key, int16_t depth, uint8_t slot) {
-        position::PositionKey = key;
-        StoreHash(depth, 0, BoundExact, slot, 9, 255);
-    };
-    auto slotAt = [&](int i) { return TransTable[k % HashBuckets].records[i].moveSlot; };
-    store(k, 5, 1);
-    store(k + step, 3, 2);
-    store(k + 2 * step, 6, 3);
-    store(k + 3 * step, 4, 4);
-    EXPECT_EQ(HashFilled, 4u);
-    // The same position at a smaller or equal depth does not overwrite its record:
-    // all four are of this search, so the shallowest (record 2) goes.
-    store(k, 5, 5);
-    EXPECT_EQ(slotAt(1), 1);
-    EXPECT_EQ(slotAt(2), 5);
-    // A deeper store of a position replaces its own record.
-    store(k + 2 * step, 8, 6);
-    EXPECT_EQ(slotAt(3), 6);
-    // Records of an older search go first, the shallowest of them.
-    SearchGeneration = 8;
-    store(k + 5 * step, 1, 7);
-    EXPECT_EQ(slotAt(4), 7);
-    EXPECT_EQ(HashFilled, 4u);
-    // No move keeps the old destination and promotion bytes.
-    position::PositionKey = k + 5 * step;
-    StoreHash(2, 0, BoundExact, 255, 0, 0);
-    const Hash& r = TransTable[k % HashBuckets].records[4];
-    EXPECT_EQ(r.moveSlot, 255);
-    EXPECT_EQ(r.moveTo, 9);
+TEST_F(HashTest, StoreWithoutMoveKeepsTheOldMoveBytesAndProbeReportsNoMove) {
+    position::PositionKey = KeyInBucket(Bucket, 1);
+    StoreHash(3, -250, BoundUpper, 3, 20, 5);
+    const Hash& r = Record(Bucket, 1);
+    EXPECT_EQ(r.key, position::PositionKey);
+    EXPECT_EQ(r.depth, 3);
+    EXPECT_EQ(r.bound, BoundUpper);
+    EXPECT_EQ(r.score, -250);
+    EXPECT_EQ(r.age, 10);
+
+    StoreHash(7, 90, BoundExact, 255, 0, 0);
+    EXPECT_EQ(Record(Bucket, 1).moveSlot, 255);
+    EXPECT_EQ(Record(Bucket, 1).moveTo, 20);
+    EXPECT_EQ(Record(Bucket, 1).movePromo, 5);
+    EXPECT_EQ(Record(Bucket, 1).depth, 7);
+
+    HashMove = {1, 2, 3};
+    uint8_t hint = 128;
+    EXPECT_EQ(ProbeHash(7, -100, 100, hint), 90);
+    EXPECT_TRUE(SameMove(HashMove, {255, 2, 3}));
 }
 
-TEST(ResizeHashTables, SplitsTheBudgetAndKeepsContentsWhenTheSizeStays) {
-    EnsureEngineReady();
-    const struct { int32_t megabytes, buckets, pawnEntries, evalEntries; } cases[] = {
-        {16, 154202, 209715, 419430},   {31, 385505, 209715, 419430}, {32, 308404, 419430, 838860},
-        {64, 616809, 838860, 1677721},  {128, 1603704, 838860, 1677721}, {15, 1603704, 838860, 1677721},
-        {4097, 1603704, 838860, 1677721}, {0, 1603704, 838860, 1677721},
+TEST_F(HashTest, StoreChoosesShallowerSamePositionThenOlderThenShallowest) {
+    // n = 0 is a record never written (key 0, depth 0, age 0); other n name keys
+    // of the same bucket. The search generation is 10.
+    struct Slot { int n; int16_t depth; uint8_t age; };
+    const struct {
+        const char* name;
+        Slot bucket[4];
+        int n;
+        int16_t depth;
+        int expected;
+    } cases[] = {
+        {"empty bucket fills record 1", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 1, 4, 1},
+        {"same position shallower beats older records",
+         {{2, 1, 9}, {1, 3, 10}, {3, 0, 9}, {4, 0, 10}}, 1, 5, 2},
+        {"first shallower copy of the same position",
+         {{1, 6, 10}, {1, 2, 10}, {1, 3, 10}, {4, 1, 10}}, 1, 4, 2},
+        {"equal depth is passed over", {{1, 5, 10}, {2, 3, 10}, {3, 6, 10}, {4, 8, 10}}, 1, 5, 2},
+        {"deeper copy is passed over for an older record",
+         {{1, 6, 10}, {2, 7, 9}, {3, 2, 10}, {4, 8, 9}}, 1, 4, 2},
+        {"the shallowest may still be the position's own record",
+         {{1, 4, 10}, {2, 6, 10}, {3, 5, 10}, {4, 8, 10}}, 1, 4, 1},
+        {"older search beats a shallower current record",
+         {{1, 1, 10}, {2, 9, 9}, {3, 4, 9}, {4, 2, 10}}, 5, 6, 3},
+        {"first of equally shallow older records", {{1, 9, 10}, {2, 4, 8}, {3, 4, 7}, {4, 1, 10}}, 5, 6, 2},
+        {"all current: first of the shallowest", {{1, 5, 10}, {2, 3, 10}, {3, 7, 10}, {4, 3, 10}}, 5, 9, 2},
+        {"an empty record counts as older", {{1, 1, 10}, {2, 2, 10}, {0, 0, 0}, {4, 0, 10}}, 5, 9, 3},
     };
     for (const auto& c : cases) {
+        ClearHashTables();
+        for (int i = 0; i < 4; ++i) {
+            Hash& r = Record(Bucket, i + 1);
+            r.key = c.bucket[i].n == 0 ? 0 : KeyInBucket(Bucket, c.bucket[i].n);
+            r.depth = c.bucket[i].depth;
+            r.age = c.bucket[i].age;
+        }
+        const bool wasEmpty = c.bucket[c.expected - 1].n == 0;
+        position::PositionKey = KeyInBucket(Bucket, c.n);
+        StoreHash(c.depth, 11, BoundExact, 255, 0, 0);
+
+        for (int i = 1; i <= 4; ++i) {
+            const Slot& before = c.bucket[i - 1];
+            const Hash& r = Record(Bucket, i);
+            if (i == c.expected) {
+                EXPECT_EQ(r.key, position::PositionKey) << c.name;
+                EXPECT_EQ(r.depth, c.depth) << c.name;
+                EXPECT_EQ(r.age, 10) << c.name;
+            } else {
+                EXPECT_EQ(r.depth, before.depth) << c.name << ", record " << i;
+                EXPECT_EQ(r.age, before.age) << c.name << ", record " << i;
+            }
+        }
+        EXPECT_EQ(HashFilled, wasEmpty ? 1u : 0u) << c.name;
+        EXPECT_EQ(TransTable[Bucket].records[0].key, 0u) << "record 0 is never used";
+    }
+}
+
+TEST_F(HashTest, ProbeFindsTheFirstCopyWhenAPositionIsStoredTwice) {
+    position::PositionKey = KeyInBucket(Bucket, 1);
+    StoreHash(6, 100, BoundExact, 1, 2, 255);
+    StoreHash(3, -100, BoundExact, 4, 5, 255);  // lands in record 2
+    ASSERT_EQ(Record(Bucket, 2).key, position::PositionKey);
+    uint8_t hint = 128;
+    EXPECT_EQ(ProbeHash(3, -200, 200, hint), 100);
+    EXPECT_TRUE(SameMove(HashMove, {1, 2, 255}));
+}
+
+TEST_F(HashTest, HashOptionSplitsTheBudgetAndAnyValueOutOfRangeMeans128) {
+    const struct { int32_t megabytes; int32_t buckets, pawnEntries, evalEntries; } cases[] = {
+        {16, 154202, 209715, 419430},     {31, 385505, 209715, 419430},
+        {32, 308404, 419430, 838860},     {63, 786432, 419430, 838860},
+        {64, 616809, 838860, 1677721},    {4096, 62791198, 838860, 1677721},
+        {0, 1603704, 838860, 1677721},    {16, 154202, 209715, 419430},
+        {15, 1603704, 838860, 1677721},   {64, 616809, 838860, 1677721},
+        {4097, 1603704, 838860, 1677721}, {32, 308404, 419430, 838860},
+        {-1, 1603704, 838860, 1677721},
+    };
+    for (const auto& c : cases) {
+        position::PositionKey = KeyInBucket(Bucket, 1);
+        StoreHash(4, 1, BoundExact, 255, 0, 0);
         ResizeHashTables(c.megabytes);
         EXPECT_EQ(HashBuckets, c.buckets) << c.megabytes;
         EXPECT_EQ(PawnCacheEntries, c.pawnEntries) << c.megabytes;
         EXPECT_EQ(EvalCacheEntries, c.evalEntries) << c.megabytes;
+        EXPECT_EQ(HashFilled, 0u) << c.megabytes;
+        EXPECT_EQ(HashMegabytes, 104);
+        EXPECT_EQ(PawnCacheMegabytes, 8);
+        EXPECT_EQ(EvalCacheMegabytes, 16);
+
+        // The new tables are empty and reach their extra last record.
+        uint8_t hint = 128;
+        EXPECT_EQ(ProbeHash(0, -100, 100, hint), HashMiss) << c.megabytes;
+        TransTable[HashBuckets].records[4].age = 1;
+        PawnCache[PawnCacheEntries].value = 1;
+        EvalCache[EvalCacheEntries].value = 1;
+        position::PositionKey = KeyInBucket(HashBuckets - 1, 1);
+        StoreHash(4, 77, BoundExact, 255, 0, 0);
+        EXPECT_EQ(ProbeHash(4, -100, 100, hint), 77) << c.megabytes;
     }
-    position::PositionKey = 777;
-    StoreHash(3, 1, BoundExact, 255, 0, 0);
-    position::PawnKey = 555;
-    StorePawnCache(-33);
-    ResizeHashTables(128);
-    EXPECT_EQ(HashFilled, 1u);
-    EXPECT_EQ(ProbePawnCache(), -33);
-    ResizeHashTables(64);
-    EXPECT_EQ(HashFilled, 0u);
-    EXPECT_EQ(ProbePawnCache(), CacheMiss);
-    ResizeHashTables(128);
 }
 
-TEST(ResizeHashTables, KeepsTheTablesItHasWhenMemoryIsShort) {
-    // The sanitizers reserve address space of their own; a cap on it breaks them.
-    if (std::getenv("TORVANELL_SANITIZED")) GTEST_SKIP();
-    EnsureEngineReady();
+TEST_F(HashTest, HashOptionKeepingTheBucketCountKeepsEverything) {
+    position::PositionKey = KeyInBucket(Bucket, 1);
+    position::PawnKey = 987654321;
+    StoreHash(4, 55, BoundExact, 3, 4, 255);
+    StorePawnCache(-12);
+    StoreEvalCache(34);
+    const HashBucket* table = TransTable;
+
+    for (int32_t megabytes : {128, 0, 15, 5000}) {
+        ResizeHashTables(megabytes);
+        EXPECT_EQ(TransTable, table) << megabytes;
+        EXPECT_EQ(HashFilled, 1u) << megabytes;
+        uint8_t hint = 128;
+        EXPECT_EQ(ProbeHash(4, -100, 100, hint), 55) << megabytes;
+        EXPECT_EQ(ProbePawnCache(), -12) << megabytes;
+        EXPECT_EQ(ProbeEvalCache(), 34) << megabytes;
+    }
+
+    // A different bucket count starts all three afresh, also when going back.
+    ResizeHashTables(64);
     ResizeHashTables(128);
-    position::PositionKey = 4242;
+    uint8_t hint = 128;
+    EXPECT_EQ(ProbeHash(0, -100, 100, hint), HashMiss);
+    EXPECT_EQ(ProbePawnCache(), CacheMiss);
+    EXPECT_EQ(ProbeEvalCache(), CacheMiss);
+    EXPECT_EQ(HashFilled, 0u);
+}
+
+TEST_F(HashTest, HashOptionKeepsTheTablesItHasWhenMemoryIsShort) {
+    // The sanitizers reserve address space of their own; a cap on it breaks them.
+    if (testing_engine::Sanitized()) GTEST_SKIP();
+    position::PositionKey = KeyInBucket(Bucket, 1);
     StoreHash(3, 1, BoundExact, 255, 0, 0);
+    const HashBucket* table = TransTable;
+
     rlimit saved;
     ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
     long pages = 0;
@@ -140,32 +253,49 @@ TEST(ResizeHashTables, KeepsTheTablesItHasWhenMemoryIsShort) {
     ASSERT_NE(statm, nullptr);
     ASSERT_EQ(std::fscanf(statm, "%ld", &pages), 1);
     std::fclose(statm);
+    // Room for the 64 MB tables beside the present ones, not for 4 GB.
     rlimit tight = saved;
     tight.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (256u << 20);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
     ResizeHashTables(4096);
+    const int32_t bucketsAfterFailure = HashBuckets;
+    const bool tableKept = TransTable == table;
+    ResizeHashTables(64);
+    const int32_t bucketsAfterSmaller = HashBuckets;
     setrlimit(RLIMIT_AS, &saved);
-    EXPECT_EQ(HashBuckets, 1603704);
-    EXPECT_EQ(HashFilled, 1u);
-    uint8_t hint = 128;
-    EXPECT_EQ(ProbeHash(3, -100, 100, hint), 1);
+
+    EXPECT_EQ(bucketsAfterFailure, 1603704);
+    EXPECT_TRUE(tableKept);
+    EXPECT_EQ(bucketsAfterSmaller, 616809);
 }
 
-TEST(Caches, AreDirectMappedAndReadKeyZeroAsAHit) {
-    EnsureEngineReady();
-    ResizeHashTables(128);
+TEST_F(HashTest, ClearEmptiesAllThreeTablesAtTheirSizes) {
+    ResizeHashTables(32);
+    position::PositionKey = KeyInBucket(Bucket, 1);
+    position::PawnKey = 5;
+    StoreHash(4, 55, BoundExact, 3, 4, 255);
+    StorePawnCache(-12);
+    StoreEvalCache(34);
+
     ClearHashTables();
-    position::PositionKey = 0;
-    EXPECT_EQ(ProbeEvalCache(), 0);
-    position::PositionKey = 99;
+    EXPECT_EQ(HashBuckets, 308404);
+    EXPECT_EQ(PawnCacheEntries, 419430);
+    EXPECT_EQ(EvalCacheEntries, 838860);
+    EXPECT_EQ(HashFilled, 0u);
+    uint8_t hint = 128;
+    EXPECT_EQ(ProbeHash(0, -100, 100, hint), HashMiss);
+    EXPECT_EQ(ProbePawnCache(), CacheMiss);
     EXPECT_EQ(ProbeEvalCache(), CacheMiss);
-    StoreEvalCache(17);
-    EXPECT_EQ(ProbeEvalCache(), 17);
-    position::PositionKey = 99 + EvalCacheEntries;  // same record
-    StoreEvalCache(-4);
-    position::PositionKey = 99;
-    EXPECT_EQ(ProbeEvalCache(), CacheMiss);
-    ClearHashTables();
-    position::PositionKey = 99 + EvalCacheEntries;
+    // Every byte reads zero again, the move bytes of record 1 included.
+    EXPECT_EQ(Record(Bucket, 1).moveSlot, 0);
+    EXPECT_EQ(Record(Bucket, 1).moveTo, 0);
+}
+
+TEST_F(HashTest, FenSetupEmptiesTheTablesAndTheStartPositionDoesNot) {
+    position::ResetPosition();
+    StoreEvalCache(21);
+    position::ResetPosition();
+    EXPECT_EQ(ProbeEvalCache(), 21);
+    ASSERT_TRUE(position::ParseFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
     EXPECT_EQ(ProbeEvalCache(), CacheMiss);
 }

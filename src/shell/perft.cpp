@@ -28,7 +28,9 @@ void WriteRootLine(int from, const position::Move& m, uint64_t count) {
     WriteLine(MoveText(from, m.to, m.promo) + " : " + figures);
 }
 
-void WriteSummary(uint64_t nodes, uint64_t elapsed) {
+}  // namespace
+
+std::string PerftSummary(uint64_t nodes, uint64_t elapsed) {
     uint64_t speed;
     double seconds;
     if (elapsed > 0) {
@@ -42,10 +44,8 @@ void WriteSummary(uint64_t nodes, uint64_t elapsed) {
     char text[128];
     std::snprintf(text, sizeof text, "Nombre de noeuds : %" PRIu64 " ; Temps : %7.3fs ; vitesse : %" PRId32 " nps",
                   nodes, seconds, shown);
-    WriteLine(text);
+    return text;
 }
-
-}  // namespace
 
 void Perft(int depth) {
     using namespace position;
@@ -84,7 +84,7 @@ void PerftCommand(std::string_view line) {
     hash::SearchGeneration = position::Ply;
     position::TouchPly(position::Ply + depth + 1);
     Perft(depth);
-    WriteSummary(search::NodeCount, ClockMs() - search::SearchStartTime);
+    WriteLine(PerftSummary(search::NodeCount, ClockMs() - search::SearchStartTime));
 }
 
 }  // namespace shell

@@ -1,5 +1,7 @@
 // shell/perft.h — counting the leaves of the legal move tree.
 #pragma once
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace shell {
@@ -11,5 +13,9 @@ void PerftCommand(std::string_view line);
 // Adds the leaves of the tree of `depth` (at least 1) below the current position
 // to NodeCount; writes the root lines when Ply is the root's.
 void Perft(int depth);
+
+// The summary line: total, seconds with three decimals, and the speed, which is
+// computed in 64 bits and shown cut to a signed 32-bit number.
+std::string PerftSummary(uint64_t nodes, uint64_t elapsedMs);
 
 }  // namespace shell

@@ -29,7 +29,13 @@ constexpr int64_t Megabyte = 1048576;
 // any size is "zero-filled" at once; the kernel hands out the memory page by page.
 void* MapZeroed(size_t bytes) {
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return p == MAP_FAILED ? nullptr : p;
+    if (p == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+    // Large pages spare the search most TLB misses of its random probes, and make
+    // handing the touched pages back at every FEN setup far cheaper. Only a hint.
+    madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+    return p;
 }
 
 void Unmap(void* p, size_t bytes) {

@@ -1,0 +1,54 @@
+// The benchmark run: both engines over pipes first (perft, start-up, position
+// set-up, search), then the in-process microbenchmarks.
+//
+//   torvanell_bench [--no-micro] [--micro-only] [--perft-runs=N] [benchmark flags]
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "bench_sections.h"
+
+int main(int argc, char** argv) {
+    // Line by line, so that our tables and the library's notes on stderr keep their order.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    bench::BenchOptions options;
+    options.engine = TORVANELL_BINARY;
+    options.stockfish = "/usr/games/stockfish";
+    bool engines = true, micro = true;
+
+    // Our own flags are taken out; the rest are Google Benchmark's.
+    std::vector<char*> rest = {argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-micro") == 0) {
+            micro = false;
+        } else if (std::strcmp(argv[i], "--micro-only") == 0) {
+            engines = false;
+        } else if (std::strncmp(argv[i], "--perft-runs=", 13) == 0) {
+            options.perftRuns = std::max(1, std::atoi(argv[i] + 13));
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 1;
+
+    bool ok = true;
+    if (engines) {
+        ok = bench::RunPerftComparison(options) && ok;
+        ok = bench::RunLatencyBenchmarks(options) && ok;
+        ok = bench::RunSearchBenchmark(options) && ok;
+    }
+    if (micro) {
+        std::printf("== in-process microbenchmarks ==\n");
+        std::fflush(stdout);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    if (!ok) std::printf("\nSOME CHECKS FAILED (see above)\n");
+    return ok ? 0 : 1;
+}

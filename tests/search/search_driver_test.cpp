@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "eval/evaluate.h"
 #include "position/make_move.h"
 #include "position/movegen.h"
 #include "position/moves.h"
@@ -118,6 +121,10 @@ TEST(SearchDriver, NodeLimitUnwindsToTheRootAndPlaysTheMove) {
 
 TEST(SearchDriver, SameSearchSameNodesAndLines) {
     auto run = [] {
+        // A fresh engine: the lazy margin only grows within a process, and a reset
+        // empties killers by their slot byte alone, so the rest of them carries over.
+        eval::LazyEvalMargin = 85;
+        std::memset(search::KillerMoves, 0, sizeof search::KillerMoves);
         EXPECT_TRUE(StartFrom("r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9"));
         return GoDepth(6);
     };
@@ -128,7 +135,7 @@ TEST(SearchDriver, SameSearchSameNodesAndLines) {
     EXPECT_EQ(a.ponder, b.ponder);
 }
 
-TEST(SearchDriver, ReportsLinesOnceTheWindowHasHeldTwice) {
+TEST(SearchDriver, NamesTheFirstMoveOfTheLastLinePrinted) {
     // The driver reports the first move of the last line printed, blank included.
     ASSERT_TRUE(StartFrom("r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9"));
     const SearchResult r = GoDepth(6);
@@ -152,8 +159,11 @@ TEST(SearchDriver, StaysWithinThePerPlyStackAtTheEndOfAVeryLongGame) {
         HalfmoveClock = 0;
     }
     const std::string legal = " " + testing_support::Texts(testing_support::LegalMoves()) + " ";
+    const int root = Ply;
     const SearchResult r = GoDepth(7);
     EXPECT_NE(legal.find(" " + Trimmed(r.best) + " "), std::string::npos) << r.best;
+    // Nodes reached the stack's last usable ply and none went past it.
+    EXPECT_EQ(shell::SelDepth, StackPlies - 1 - root);
     EXPECT_EQ(Ply, StackPlies - 5);
     ResetPosition();
 }

@@ -55,10 +55,13 @@ TEST(Console, LinesEndAtCarriageReturnsAndLineFeedsAlike) {
     EXPECT_TRUE(engine.WaitForLine("readyok"));
     engine.Send("\r\n");
     EXPECT_TRUE(engine.WaitForLine("readyok"));
+    // A line is cut at a NUL byte.
+    engine.Send(std::string("isready\0 and more\n", 18));
+    EXPECT_TRUE(engine.WaitForLine("readyok"));
     // The empty lines between them are ignored, and each line is answered once.
     const std::vector<std::string> after = engine.Sync();
     EXPECT_TRUE(after.empty()) << testing::PrintToString(after);
-    EXPECT_EQ(engine.Lines().size(), 1u + 5u);
+    EXPECT_EQ(engine.Lines().size(), 1u + 6u);
     // Every line the engine writes ends with a single line feed.
     EXPECT_EQ(engine.RawOutput().find('\r'), std::string::npos);
     EXPECT_TRUE(engine.RawOutput().ends_with("readyok\n"));

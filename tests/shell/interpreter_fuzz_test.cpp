@@ -50,7 +50,7 @@ std::string RandomLine(std::mt19937& random) {
 TEST(InterpreterFuzz, RandomLinesKeepThePositionSound) {
     EnsureEngineReady();
     std::mt19937 random(424242);
-    const int lines = 3000;
+    const int lines = 20000;
     CaptureOutput([&] {
         for (int i = 0; i < lines; ++i) {
             const std::string line = RandomLine(random);

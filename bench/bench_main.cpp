@@ -1,7 +1,8 @@
 // The benchmark run: both engines over pipes first (perft, start-up, position
 // set-up, search), then the in-process microbenchmarks.
 //
-//   torvanell_bench [--no-micro] [--micro-only] [--perft-runs=N] [benchmark flags]
+//   torvanell_bench [--no-micro] [--micro-only] [--perft-runs=N] [--stockfish=PATH]
+//                   [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
             micro = false;
         } else if (std::strcmp(argv[i], "--micro-only") == 0) {
             engines = false;
+        } else if (std::strncmp(argv[i], "--stockfish=", 12) == 0) {
+            options.stockfish = argv[i] + 12;
         } else if (std::strncmp(argv[i], "--perft-runs=", 13) == 0) {
             options.perftRuns = std::max(1, std::atoi(argv[i] + 13));
         } else {

@@ -32,6 +32,17 @@ protected:
     }
     static hash::Hash& Record(int64_t bucket, int index) { return hash::TransTable[bucket].records[index]; }
 
+    // A record's fields by value: the records are packed, and the assertions would
+    // otherwise bind references to misaligned members.
+    struct Fields {
+        uint64_t key;
+        int depth, bound, score, moveSlot, moveTo, movePromo, age;
+    };
+    static Fields Read(int64_t bucket, int index) {
+        const hash::Hash& r = Record(bucket, index);
+        return {r.key, r.depth, r.bound, r.score, r.moveSlot, r.moveTo, r.movePromo, r.age};
+    }
+
 private:
     uint64_t savedKey_ = 0, savedPawnKey_ = 0;
     int32_t savedGeneration_ = 0;

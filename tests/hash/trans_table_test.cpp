@@ -75,7 +75,7 @@ TEST_F(HashTest, ShallowRecordStillGivesItsMoveAndTakesTheCurrentAge) {
     position::PositionKey = KeyInBucket(Bucket, 1);
     SearchGeneration = 5;
     StoreHash(2, 0, BoundLower, 12, 44, 5);
-    ASSERT_EQ(Record(Bucket, 1).age, 5);
+    ASSERT_EQ(Read(Bucket, 1).age, 5);
 
     const struct { int32_t generation; uint8_t age; } cases[] = {{9, 9}, {300, 44}, {301, 45}};
     for (const auto& c : cases) {
@@ -84,7 +84,7 @@ TEST_F(HashTest, ShallowRecordStillGivesItsMoveAndTakesTheCurrentAge) {
         uint8_t hint = 128;
         EXPECT_EQ(ProbeHash(6, -50, 50, hint), HashMiss);
         EXPECT_TRUE(SameMove(HashMove, {12, 44, 5})) << c.generation;
-        EXPECT_EQ(Record(Bucket, 1).age, c.age) << c.generation;
+        EXPECT_EQ(Read(Bucket, 1).age, c.age) << c.generation;
         EXPECT_EQ(hint, 128);
     }
 }
@@ -92,7 +92,7 @@ TEST_F(HashTest, ShallowRecordStillGivesItsMoveAndTakesTheCurrentAge) {
 TEST_F(HashTest, StoreWithoutMoveKeepsTheOldMoveBytesAndProbeReportsNoMove) {
     position::PositionKey = KeyInBucket(Bucket, 1);
     StoreHash(3, -250, BoundUpper, 3, 20, 5);
-    const Hash& r = Record(Bucket, 1);
+    const Fields r = Read(Bucket, 1);
     EXPECT_EQ(r.key, position::PositionKey);
     EXPECT_EQ(r.depth, 3);
     EXPECT_EQ(r.bound, BoundUpper);
@@ -100,10 +100,10 @@ TEST_F(HashTest, StoreWithoutMoveKeepsTheOldMoveBytesAndProbeReportsNoMove) {
     EXPECT_EQ(r.age, 10);
 
     StoreHash(7, 90, BoundExact, 255, 0, 0);
-    EXPECT_EQ(Record(Bucket, 1).moveSlot, 255);
-    EXPECT_EQ(Record(Bucket, 1).moveTo, 20);
-    EXPECT_EQ(Record(Bucket, 1).movePromo, 5);
-    EXPECT_EQ(Record(Bucket, 1).depth, 7);
+    EXPECT_EQ(Read(Bucket, 1).moveSlot, 255);
+    EXPECT_EQ(Read(Bucket, 1).moveTo, 20);
+    EXPECT_EQ(Read(Bucket, 1).movePromo, 5);
+    EXPECT_EQ(Read(Bucket, 1).depth, 7);
 
     HashMove = {1, 2, 3};
     uint8_t hint = 128;
@@ -152,7 +152,7 @@ TEST_F(HashTest, StoreChoosesShallowerSamePositionThenOlderThenShallowest) {
 
         for (int i = 1; i <= 4; ++i) {
             const Slot& before = c.bucket[i - 1];
-            const Hash& r = Record(Bucket, i);
+            const Fields r = Read(Bucket, i);
             if (i == c.expected) {
                 EXPECT_EQ(r.key, position::PositionKey) << c.name;
                 EXPECT_EQ(r.depth, c.depth) << c.name;
@@ -163,7 +163,7 @@ TEST_F(HashTest, StoreChoosesShallowerSamePositionThenOlderThenShallowest) {
             }
         }
         EXPECT_EQ(HashFilled, wasEmpty ? 1u : 0u) << c.name;
-        EXPECT_EQ(TransTable[Bucket].records[0].key, 0u) << "record 0 is never used";
+        EXPECT_EQ(Read(Bucket, 0).key, 0u) << "record 0 is never used";
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(HashTest, ProbeFindsTheFirstCopyWhenAPositionIsStoredTwice) {
     position::PositionKey = KeyInBucket(Bucket, 1);
     StoreHash(6, 100, BoundExact, 1, 2, 255);
     StoreHash(3, -100, BoundExact, 4, 5, 255);  // lands in record 2
-    ASSERT_EQ(Record(Bucket, 2).key, position::PositionKey);
+    ASSERT_EQ(Read(Bucket, 2).key, position::PositionKey);
     uint8_t hint = 128;
     EXPECT_EQ(ProbeHash(3, -200, 200, hint), 100);
     EXPECT_TRUE(SameMove(HashMove, {1, 2, 255}));
@@ -287,8 +287,8 @@ TEST_F(HashTest, ClearEmptiesAllThreeTablesAtTheirSizes) {
     EXPECT_EQ(ProbePawnCache(), CacheMiss);
     EXPECT_EQ(ProbeEvalCache(), CacheMiss);
     // Every byte reads zero again, the move bytes of record 1 included.
-    EXPECT_EQ(Record(Bucket, 1).moveSlot, 0);
-    EXPECT_EQ(Record(Bucket, 1).moveTo, 0);
+    EXPECT_EQ(Read(Bucket, 1).moveSlot, 0);
+    EXPECT_EQ(Read(Bucket, 1).moveTo, 0);
 }
 
 TEST_F(HashTest, FenSetupEmptiesTheTablesAndTheStartPositionDoesNot) {

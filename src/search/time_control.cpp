@@ -52,6 +52,8 @@ bool StopByCommand() {
 }  // namespace
 
 bool PollInput() {
+    // Once quit has been read, every search still to come before it ends at once.
+    if (QuitRequested) return StopByCommand();
     if (!WithinTimeBudget(shell::ClockMs())) return false;
     if (NodeCount % InputPollInterval != 0) return true;
 
@@ -64,7 +66,7 @@ bool PollInput() {
         return StopByCommand();
     }
     if (line == "stop") return StopByCommand();
-    if (line == "quit") {
+    if (line == "quit" || line == "q") {
         QuitRequested = true;
         return StopByCommand();
     }

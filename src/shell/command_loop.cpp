@@ -37,9 +37,9 @@ void CommandLoop() {
         }
         if (line == "quit" || line == "q") break;
         InterpretCommand(line);
-        // A quit (or the end of input) that arrived during a search ends us now.
-        if (search::QuitRequested) break;
-        if (PendingLines.empty() && InputEnded()) break;
+        // A quit (or the end of input) read during a search ends us once the lines
+        // that came before it have been carried out.
+        if (PendingLines.empty() && (search::QuitRequested || InputEnded())) break;
     }
 }
 

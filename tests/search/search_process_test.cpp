@@ -215,6 +215,22 @@ TEST(SearchProcess, QuitOrEndOfInputDuringASearchReportsTheMoveAndExits) {
     }
 }
 
+TEST(SearchProcess, LinesReadBeforeAQuitAreCarriedOutBeforeTheEnd) {
+    EngineProcess engine;
+    ASSERT_TRUE(engine.Started());
+    engine.Exchange({"position startpos"});
+    engine.SendLine("go infinite");
+    // A second search sent before the quit must not wait for a stop that never comes.
+    engine.SendLine("perft 1");
+    engine.SendLine("go infinite");
+    engine.SendLine("quit");
+    EXPECT_EQ(engine.WaitExit(), 0);
+    EXPECT_EQ(CountBestMoves(engine.Lines()), 2);
+    bool perft = false;
+    for (const auto& line : engine.Lines()) perft |= line.rfind("Nombre de noeuds : 20 ", 0) == 0;
+    EXPECT_TRUE(perft);
+}
+
 TEST(SearchProcess, RootsWithoutAMoveAnswerNullMoveAndOneMoveIsAnswered) {
     const struct {
         const char* fen;

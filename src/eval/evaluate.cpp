@@ -5,6 +5,7 @@
 
 #include "eval/piece_square.h"
 #include "hash/caches.h"
+#include "position/bitboards.h"
 #include "position/state.h"
 #include "position/tables.h"
 #include "search/search_state.h"
@@ -21,39 +22,16 @@ using namespace position;
 // division or a comparison: wrapping after every addition gives the same bits.
 inline int16_t Wrap16(int value) { return static_cast<int16_t>(value); }
 
-// Squares along direction d up to and including the first occupied one. A sentinel
-// bit on the far edge stands in for "no blocker": the ray beyond square 64 (rising
-// directions) or square 1 (falling ones) is empty, so the whole ray is kept.
-template <int d>
-inline uint64_t RayReach(int square, uint64_t occupied) {
-    const uint64_t ray = RayMask[square][d];
-    constexpr bool rising = d == 1 || d == 6 || d == 7 || d == 8;
-    const uint64_t blockers = ray & occupied;
-    const int blocker = rising ? std::countr_zero(blockers | (uint64_t{1} << 63)) + 1
-                               : 64 - std::countl_zero(blockers | 1);
-    return ray & ~RayMask[blocker][d];
-}
-
-inline uint64_t DiagonalReach(int square, uint64_t occupied) {
-    return RayReach<2>(square, occupied) | RayReach<4>(square, occupied) |
-           RayReach<6>(square, occupied) | RayReach<8>(square, occupied);
-}
-
-inline uint64_t StraightReach(int square, uint64_t occupied) {
-    return RayReach<1>(square, occupied) | RayReach<3>(square, occupied) |
-           RayReach<5>(square, occupied) | RayReach<7>(square, occupied);
-}
-
 // Mobility of a man of `kind` on `square` (1..64) whose own men are `own`: sliders
 // and knights count empty squares and enemy men (the enemy king too), a king only
 // empty squares.
 inline int Mobility(int kind, int square, uint64_t own, uint64_t occupied) {
     switch (kind) {
         case Knight: return std::popcount(KnightMask[square] & ~own);
-        case Bishop: return std::popcount(DiagonalReach(square, occupied) & ~own);
-        case Rook: return std::popcount(StraightReach(square, occupied) & ~own);
+        case Bishop: return std::popcount(BishopAttacks(square, occupied) & ~own);
+        case Rook: return std::popcount(RookAttacks(square, occupied) & ~own);
         case Queen:
-            return std::popcount((DiagonalReach(square, occupied) | StraightReach(square, occupied)) & ~own);
+            return std::popcount((BishopAttacks(square, occupied) | RookAttacks(square, occupied)) & ~own);
         case King: return std::popcount(KingMask[square] & ~occupied);
         default: return 0;
     }

@@ -4,30 +4,32 @@
 
 namespace hash {
 
-int16_t ProbePawnCache() {
-    const uint64_t key = position::PawnKey;
-    const HashPion& r = PawnCache[key % static_cast<uint64_t>(PawnCacheEntries)];
+namespace {
+
+// Both caches are direct-mapped: one record per key modulo the entry count.
+template <typename Record>
+inline Record& RecordFor(Record* table, int32_t entries, uint64_t key) {
+    return table[key % static_cast<uint64_t>(entries)];
+}
+
+template <typename Record>
+inline int16_t Probe(Record* table, int32_t entries, uint64_t key) {
+    const Record& r = RecordFor(table, entries, key);
     return r.key == key ? r.value : CacheMiss;
 }
 
-void StorePawnCache(int16_t value) {
-    const uint64_t key = position::PawnKey;
-    HashPion& r = PawnCache[key % static_cast<uint64_t>(PawnCacheEntries)];
+template <typename Record>
+inline void Store(Record* table, int32_t entries, uint64_t key, int16_t value) {
+    Record& r = RecordFor(table, entries, key);
     r.key = key;
     r.value = value;
 }
 
-int16_t ProbeEvalCache() {
-    const uint64_t key = position::PositionKey;
-    const HashEval& r = EvalCache[key % static_cast<uint64_t>(EvalCacheEntries)];
-    return r.key == key ? r.value : CacheMiss;
-}
+}  // namespace
 
-void StoreEvalCache(int16_t value) {
-    const uint64_t key = position::PositionKey;
-    HashEval& r = EvalCache[key % static_cast<uint64_t>(EvalCacheEntries)];
-    r.key = key;
-    r.value = value;
-}
+int16_t ProbePawnCache() { return Probe(PawnCache, PawnCacheEntries, position::PawnKey); }
+void StorePawnCache(int16_t value) { Store(PawnCache, PawnCacheEntries, position::PawnKey, value); }
+int16_t ProbeEvalCache() { return Probe(EvalCache, EvalCacheEntries, position::PositionKey); }
+void StoreEvalCache(int16_t value) { Store(EvalCache, EvalCacheEntries, position::PositionKey, value); }
 
 }  // namespace hash

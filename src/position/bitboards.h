@@ -15,17 +15,15 @@ inline int PopCount(uint64_t mask) { return std::popcount(mask); }
 
 // Squares attacked along direction d (1..8) up to and including the first blocker.
 // Directions 1, 6, 7, 8 raise the square number, so their nearest blocker is the
-// lowest bit; the others lower it.
+// lowest bit; the others lower it. A sentinel on the far corner stands in for "no
+// blocker": the ray beyond square 64 (rising) or square 1 (falling) is empty.
 template <int d>
 inline uint64_t RayAttack(int square, uint64_t occupied) {
-    uint64_t ray = RayMask[square][d];
+    const uint64_t ray = RayMask[square][d];
+    constexpr bool rising = d == 1 || d == 6 || d == 7 || d == 8;
     const uint64_t blockers = ray & occupied;
-    if (blockers) {
-        constexpr bool rising = d == 1 || d == 6 || d == 7 || d == 8;
-        const int blocker = rising ? FirstSquare(blockers) : LastSquare(blockers);
-        ray ^= RayMask[blocker][d];
-    }
-    return ray;
+    const int blocker = rising ? FirstSquare(blockers | (uint64_t{1} << 63)) : LastSquare(blockers | 1);
+    return ray & ~RayMask[blocker][d];
 }
 
 inline uint64_t BishopAttacks(int square, uint64_t occupied) {

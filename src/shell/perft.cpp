@@ -50,11 +50,12 @@ std::string PerftSummary(uint64_t nodes, uint64_t elapsed) {
 void Perft(int depth) {
     using namespace position;
     const bool root = Ply == hash::SearchGeneration;
-    InCheckAtPly[Ply] = KingAttacked(SideToMove());
     if (depth == 1) {
+        // The count finds any check itself; the leaves are not made.
         search::NodeCount += static_cast<uint64_t>(CountLegalMoves());
         return;
     }
+    InCheckAtPly[Ply] = KingAttacked(SideToMove());
     GenerateMoves();
     uint64_t previous = search::NodeCount;
     const MoveList& list = MoveLists[Ply];

@@ -208,73 +208,89 @@ void Generate(const Legality& L) {
 
 // ---- captures -----------------------------------------------------------------------
 
-// A capture target holds an enemy man worth more than 50 (never the king).
-inline bool Capturable(const Legality& L, int square) {
-    return EnemyMan(L, square) && PieceTable[Board[square]].value > 50;
+// A capture target holds an enemy man worth more than 50: any but the king.
+inline uint64_t Victims(const Legality& L) { return L.enemy & ~KindMask[King]; }
+
+// The one capture along direction d among a slider's `hits`, if legal.
+template <int d>
+inline void SliderCapture(const Legality& L, Emitter& out, int slot, int q, uint64_t hits) {
+    const uint64_t hit = hits & RayMask[q][d];
+    if (hit && Allowed(L, q, FirstSquare(hit))) out.Add(slot, FirstSquare(hit), -1);
 }
 
-template <int d>
-inline void SliderCapture(const Legality& L, Emitter& out, int slot, int q) {
-    const uint64_t blockers = RayMask[q][d] & L.occupied;
-    if (!blockers) return;
-    constexpr bool rising = d == 1 || d == 6 || d == 7 || d == 8;
-    const int to = rising ? FirstSquare(blockers) : LastSquare(blockers);
-    if (Capturable(L, to) && Allowed(L, q, to)) out.Add(slot, to, -1);
+// Steps from `q` (knight jumps or king steps) in table order, kept when in `hits`.
+inline void StepCaptures(const Legality& L, Emitter& out, int slot, int q, uint64_t hits, bool king) {
+    for (int d = king ? 1 : 9; d <= (king ? 8 : 9); ++d) {
+        const Ray& ray = RayTable[q][d];
+        for (int i = 0; i < (king ? (ray.count > 0) : ray.count); ++i) {
+            const int to = ray.squares[i];
+            if (!(hits & SquareBit(to))) continue;
+            if (king ? KingMayGo(L, to) : Allowed(L, q, to)) out.Add(slot, to, -1);
+        }
+    }
 }
 
 template <int us>
 void Captures(const Legality& L) {
     Emitter out{MoveLists[Ply].moves, 0};
     constexpr int first = us == 0 ? 1 : 17;
+    const uint64_t victims = Victims(L);
+    // Most men have nothing to take: a mask test skips them before any ray walk.
     for (int slot = first + 15; slot >= first; --slot) {
         const int q = PieceTable[slot].square;
         if (q < 1) continue;
         switch (PieceTable[slot].kind) {
-            case Rook:
-                SliderCapture<5>(L, out, slot, q); SliderCapture<1>(L, out, slot, q);
-                SliderCapture<7>(L, out, slot, q); SliderCapture<3>(L, out, slot, q);
+            case Rook: {
+                const uint64_t hits = RookAttacks(q, L.occupied) & victims;
+                if (!hits) break;
+                SliderCapture<5>(L, out, slot, q, hits); SliderCapture<1>(L, out, slot, q, hits);
+                SliderCapture<7>(L, out, slot, q, hits); SliderCapture<3>(L, out, slot, q, hits);
                 break;
-            case Bishop:
-                SliderCapture<8>(L, out, slot, q); SliderCapture<2>(L, out, slot, q);
-                SliderCapture<4>(L, out, slot, q); SliderCapture<6>(L, out, slot, q);
+            }
+            case Bishop: {
+                const uint64_t hits = BishopAttacks(q, L.occupied) & victims;
+                if (!hits) break;
+                SliderCapture<8>(L, out, slot, q, hits); SliderCapture<2>(L, out, slot, q, hits);
+                SliderCapture<4>(L, out, slot, q, hits); SliderCapture<6>(L, out, slot, q, hits);
                 break;
-            case Queen:
-                SliderCapture<5>(L, out, slot, q); SliderCapture<1>(L, out, slot, q);
-                SliderCapture<7>(L, out, slot, q); SliderCapture<3>(L, out, slot, q);
-                SliderCapture<8>(L, out, slot, q); SliderCapture<2>(L, out, slot, q);
-                SliderCapture<4>(L, out, slot, q); SliderCapture<6>(L, out, slot, q);
+            }
+            case Queen: {
+                const uint64_t hits = (RookAttacks(q, L.occupied) | BishopAttacks(q, L.occupied)) & victims;
+                if (!hits) break;
+                SliderCapture<5>(L, out, slot, q, hits); SliderCapture<1>(L, out, slot, q, hits);
+                SliderCapture<7>(L, out, slot, q, hits); SliderCapture<3>(L, out, slot, q, hits);
+                SliderCapture<8>(L, out, slot, q, hits); SliderCapture<2>(L, out, slot, q, hits);
+                SliderCapture<4>(L, out, slot, q, hits); SliderCapture<6>(L, out, slot, q, hits);
                 break;
+            }
             case Knight: {
-                const Ray& jumps = RayTable[q][9];
-                for (int i = 0; i < jumps.count; ++i) {
-                    const int to = jumps.squares[i];
-                    if (Capturable(L, to) && Allowed(L, q, to)) out.Add(slot, to, -1);
-                }
+                const uint64_t hits = KnightMask[q] & victims;
+                if (hits) StepCaptures(L, out, slot, q, hits, false);
                 break;
             }
             case Pawn: {
+                const uint64_t hits = PawnAttackMask[us][q] & victims;
                 const int one = us == 0 ? q + 8 : q - 8;
-                if ((us == 0 ? one > 56 : one < 9) && Board[one] == 0 && Allowed(L, q, one))
-                    out.AddPromotions(slot, one);
+                const bool promotes = us == 0 ? one > 56 : one < 9;
+                if (!hits && !promotes) break;
+                if (promotes && Board[one] == 0 && Allowed(L, q, one)) out.AddPromotions(slot, one);
                 const int towardA = us == 0 ? q + 7 : q - 9;
                 const int towardH = us == 0 ? q + 9 : q - 7;
-                if (FileOfSquare[q] > 1 && Capturable(L, towardA) && Allowed(L, q, towardA)) {
-                    if (towardA > 56 || towardA < 9) out.AddPromotions(slot, towardA);
+                if (FileOfSquare[q] > 1 && (hits & SquareBit(towardA)) && Allowed(L, q, towardA)) {
+                    if (promotes) out.AddPromotions(slot, towardA);
                     else out.Add(slot, towardA, -1);
                 }
-                if (FileOfSquare[q] < 8 && Capturable(L, towardH) && Allowed(L, q, towardH)) {
-                    if (towardH > 56 || towardH < 9) out.AddPromotions(slot, towardH);
+                if (FileOfSquare[q] < 8 && (hits & SquareBit(towardH)) && Allowed(L, q, towardH)) {
+                    if (promotes) out.AddPromotions(slot, towardH);
                     else out.Add(slot, towardH, -1);
                 }
                 break;
             }
-            default:
-                for (int d = 1; d <= 8; ++d) {
-                    if (RayTable[q][d].count == 0) continue;
-                    const int to = RayTable[q][d].squares[0];
-                    if (Capturable(L, to) && KingMayGo(L, to)) out.Add(slot, to, -1);
-                }
+            default: {
+                const uint64_t hits = KingMask[q] & victims;
+                if (hits) StepCaptures(L, out, slot, q, hits, true);
                 break;
+            }
         }
     }
     MoveLists[Ply].count = out.count;

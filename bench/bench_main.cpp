@@ -1,8 +1,8 @@
 // The benchmark run: both engines over pipes first (perft, start-up, position
 // set-up, search), then the in-process microbenchmarks.
 //
-//   torvanell_bench [--no-micro] [--micro-only] [--perft-runs=N] [--stockfish=PATH]
-//                   [Google Benchmark flags]
+//   torvanell_bench [--no-micro] [--micro-only] [--search-only] [--perft-runs=N]
+//                   [--stockfish=PATH] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     bench::BenchOptions options;
     options.engine = TORVANELL_BINARY;
     options.stockfish = "/usr/games/stockfish";
-    bool engines = true, micro = true;
+    bool engines = true, micro = true, searchOnly = false;
 
     // Our own flags are taken out; the rest are Google Benchmark's.
     std::vector<char*> rest = {argv[0]};
@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
             micro = false;
         } else if (std::strcmp(argv[i], "--micro-only") == 0) {
             engines = false;
+        } else if (std::strcmp(argv[i], "--search-only") == 0) {
+            searchOnly = true;
+            micro = false;
         } else if (std::strncmp(argv[i], "--stockfish=", 12) == 0) {
             options.stockfish = argv[i] + 12;
         } else if (std::strncmp(argv[i], "--perft-runs=", 13) == 0) {
@@ -41,11 +44,11 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 1;
 
     bool ok = true;
-    if (engines) {
+    if (engines && !searchOnly) {
         ok = bench::RunPerftComparison(options) && ok;
         ok = bench::RunLatencyBenchmarks(options) && ok;
-        ok = bench::RunSearchBenchmark(options) && ok;
     }
+    if (engines) ok = bench::RunSearchBenchmark(options) && ok;
     if (micro) {
         std::printf("== in-process microbenchmarks ==\n");
         std::fflush(stdout);

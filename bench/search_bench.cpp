@@ -1,11 +1,258 @@
-// The search benchmark: a fixed set of positions searched to fixed depths from a
-// fresh "ucinewgame" (total nodes as a signature of the search's behaviour, and
-// nodes per second), and a "go nodes" comparison with the peer engine.
+// The search benchmark, through the real binary over pipes as a GUI drives it:
+//
+// - A fixed set of positions, each searched to a fixed depth ("go depth D") by an
+//   engine process of its own, right after "ucinewgame". The sum of the node counts
+//   is a signature of the search's behaviour: the search is deterministic, so any
+//   change of it means the search changed. A process per position keeps each count
+//   independent of the others: within one process a search leaves traces that the
+//   next one meets (the first search of a process and a later one of the same
+//   position differ by a few nodes), so one process would tie every count to all the
+//   positions before it.
+// - "go nodes" on some of those positions for Torvanell and for the peer engine,
+//   alternating position by position, each timed from "go" to "bestmove".
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "bench_sections.h"
+#include "engine_pipe.h"
 
 namespace bench {
 
-// Not written yet; the section is called in its place in the run.
-bool RunSearchBenchmark(const BenchOptions&) { return true; }
+namespace {
+
+struct SearchCase {
+    const char* name;
+    const char* position;  // the text after "position "
+    int depth;             // takes about a second on the machine the depths were picked on
+    bool compared;         // also searched side by side with the peer engine
+};
+
+constexpr SearchCase Cases[] = {
+    {"start position", "startpos", 10, true},
+    {"Sicilian, Najdorf", "fen rnbqkb1r/1p2pppp/p2p1n2/8/3NP3/2N5/PPP2PPP/R1BQKB1R w KQkq - 0 6", 9, true},
+    {"Ruy Lopez", "fen r1bqk2r/1pppbppp/p1n2n2/4p3/B3P3/5N2/PPPP1PPP/RNBQ1RK1 w kq - 4 6", 11, false},
+    {"Queen's Gambit Decl.", "fen r1bq1rk1/pppnbppp/4pn2/3p2B1/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 3 7", 9, true},
+    {"King's Indian", "fen r1bq1rk1/ppp1npbp/3p1np1/3Pp3/2P1P3/2N2N2/PP2BPPP/R1BQ1RK1 w - - 1 9", 9, false},
+    {"Najdorf, long castles", "fen r1b1k2r/1pqnbppp/p2ppn2/6B1/3NPP2/2N2Q2/PPP3PP/2KR1B1R w kq - 5 10", 8, false},
+    {"Kiwipete", "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 8, true},
+    {"perft position 5", "fen rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 11, false},
+    {"perft position 6", "fen r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 9, true},
+    {"French, Classical", "fen rnb2rk1/pp1nqppp/4p3/2ppP3/3P1P2/2N2N2/PPP3PP/R2QKB1R w KQ - 0 9", 10, true},
+    {"perft position 3", "fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 14, false},
+    {"KPK", "fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 25, false},
+    {"KRPKR, king in front", "fen 2K5/2P1k3/8/8/8/8/7r/3R4 w - - 0 1", 16, false},
+    {"KRPKR, defence", "fen 3k4/R7/8/3PK3/8/8/8/7r b - - 0 1", 15, false},
+    {"rook ending", "fen 3r2k1/pp3ppp/8/8/8/8/PP3PPP/2R3K1 w - - 0 1", 13, true},
+    {"queen ending", "fen 8/5pk1/6p1/8/4Q3/6P1/1q3PK1/8 w - - 0 1", 11, true},
+    {"pawn ending", "fen 8/pp4k1/2p3p1/3p4/3P1PP1/2P5/PP4K1/8 w - - 0 1", 21, false},
+    {"bishop against knight", "fen 8/5kpp/2n5/8/8/2B5/5PPP/6K1 w - - 0 1", 15, false},
+};
+
+constexpr int CompareNodes = 3000000;
+constexpr int SearchTimeoutMs = 120000;
+constexpr int SetupTimeoutMs = 10000;
+
+// What one search printed, read as a GUI reads it.
+struct SearchResult {
+    bool answered = false;  // a "bestmove" line came
+    double ms = 0;          // from sending "go" to reading "bestmove"
+    std::string bestMove;
+    // The latest info line that carries a node count.
+    uint64_t lastNodes = 0;
+    // The latest principal-variation line: its nodes are the deterministic count.
+    bool pvSeen = false;
+    uint64_t pvNodes = 0;
+    uint64_t pvDepth = 0;
+    // The latest info line with nodes and a nonzero time: the engine's own rate.
+    uint64_t clockNodes = 0;
+    uint64_t clockMs = 0;
+};
+
+// The number after " key " in an info line.
+std::optional<uint64_t> InfoField(const std::string& line, std::string_view key) {
+    std::string token(1, ' ');
+    token.append(key).push_back(' ');
+    const size_t at = line.find(token);
+    if (at == std::string::npos) return std::nullopt;
+    const char* begin = line.c_str() + at + token.size();
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(begin, &end, 10);
+    if (end == begin) return std::nullopt;
+    return static_cast<uint64_t>(value);
+}
+
+void ReadInfo(const std::string& line, SearchResult& r) {
+    const auto nodes = InfoField(line, "nodes");
+    if (!nodes) return;
+    r.lastNodes = *nodes;
+    const auto time = InfoField(line, "time");
+    if (time && *time > 0) {
+        r.clockNodes = *nodes;
+        r.clockMs = *time;
+    }
+    if (line.find(" pv ") != std::string::npos) {
+        r.pvSeen = true;
+        r.pvNodes = *nodes;
+        r.pvDepth = InfoField(line, "depth").value_or(0);
+    }
+}
+
+// Sends the "go" line and reads everything up to the "bestmove" line.
+SearchResult Search(EnginePipe& engine, const std::string& go) {
+    SearchResult r;
+    const Clock::time_point sent = Clock::now();
+    if (!engine.Send(go)) return r;
+    for (;;) {
+        const int left = SearchTimeoutMs - static_cast<int>(MillisecondsBetween(sent, Clock::now()));
+        if (left <= 0) return r;
+        const auto line = engine.WaitForPrefix("", left);
+        if (!line) return r;
+        if (line->starts_with("bestmove")) {
+            r.answered = true;
+            r.ms = MillisecondsBetween(sent, engine.LineTime());
+            const size_t begin = line->find_first_not_of(' ', 8);
+            if (begin != std::string::npos) r.bestMove = line->substr(begin, line->find(' ', begin) - begin);
+            return r;
+        }
+        if (line->starts_with("info")) ReadInfo(*line, r);
+    }
+}
+
+bool Sync(EnginePipe& engine) {
+    return engine.Send("isready") && engine.WaitForPrefix("readyok", SetupTimeoutMs).has_value();
+}
+
+// A fresh game in the case's position, ready to search.
+bool SetUp(EnginePipe& engine, const SearchCase& c) {
+    return engine.Send(std::string("ucinewgame\nposition ") + c.position) && Sync(engine);
+}
+
+double Mnps(uint64_t nodes, double ms) { return ms > 0 ? static_cast<double>(nodes) / ms / 1000.0 : 0; }
+
+bool RunFixedDepths(const BenchOptions& options) {
+    std::printf("== fixed search: \"go depth D\" after \"ucinewgame\", one fresh engine process per position ==\n");
+    std::printf("%-22s %5s %12s %10s %9s  %s\n", "position", "depth", "nodes", "time ms", "Mnps", "bestmove");
+    uint64_t signature = 0, clockNodes = 0, clockMs = 0;
+    double totalMs = 0;
+    int uncounted = 0;
+    bool ok = true;
+    for (const SearchCase& c : Cases) {
+        EnginePipe engine(options.engine);
+        SearchResult r;
+        if (engine.Started() && engine.WaitForPrefix("", SetupTimeoutMs) && SetUp(engine, c))
+            r = Search(engine, "go depth " + std::to_string(c.depth));
+        if (!r.answered) {
+            std::printf("%-22s %5d  NO ANSWER: the engine gave no \"bestmove\"\n", c.name, c.depth);
+            ok = false;
+            ++uncounted;
+            continue;
+        }
+        totalMs += r.ms;
+        clockNodes += r.clockNodes;
+        clockMs += r.clockMs;
+        char nodes[32] = "NO COUNT";
+        if (r.pvSeen) {
+            std::snprintf(nodes, sizeof nodes, "%" PRIu64, r.pvNodes);
+            signature += r.pvNodes;
+        } else {
+            ++uncounted;
+            ok = false;
+        }
+        std::printf("%-22s %5d %12s %10.1f %9.2f  %s", c.name, c.depth, nodes, r.ms,
+                    r.clockMs > 0 ? Mnps(r.clockNodes, static_cast<double>(r.clockMs)) : 0.0, r.bestMove.c_str());
+        if (r.pvSeen && r.pvDepth != static_cast<uint64_t>(c.depth))
+            std::printf("  (last principal variation at depth %" PRIu64 ")", r.pvDepth);
+        std::printf("\n");
+        if (!r.pvSeen) std::printf("  NO NODE COUNT: no principal-variation line before \"bestmove\"\n");
+    }
+    std::printf("%-22s %5s %12" PRIu64 " %10.1f %9.2f\n", "TOTAL", "", signature, totalMs,
+                clockMs > 0 ? Mnps(clockNodes, static_cast<double>(clockMs)) : 0.0);
+    std::printf("node signature: %" PRIu64 "%s\n", signature,
+                uncounted > 0 ? "  (INCOMPLETE: a position above gave no count)" : "");
+    std::printf("(nodes: the count on each search's last principal-variation line, which depends on the search\n"
+                " alone; the engine prints no final total, and its once-a-second progress lines fall where the\n"
+                " clock puts them. Mnps: the engine's own count over its own clock on its latest info line.)\n\n");
+    return ok;
+}
+
+bool StartStockfish(EnginePipe& engine) {
+    if (!engine.Started() || !engine.Send("uci") || !engine.WaitForPrefix("uciok", SetupTimeoutMs)) return false;
+    return engine.Send("setoption name Threads value 1\nsetoption name Hash value 64") && Sync(engine);
+}
+
+bool StartTorvanell(EnginePipe& engine) {
+    // Threads is not one of Torvanell's options and is ignored; it is sent alike to both.
+    return engine.Started() && engine.WaitForPrefix("", SetupTimeoutMs) &&
+           engine.Send("setoption name Threads value 1\nsetoption name Hash value 64") && Sync(engine);
+}
+
+bool RunComparison(const BenchOptions& options) {
+    std::printf("== side by side: \"go nodes %d\", one thread, Hash 64, timed from \"go\" to \"bestmove\" ==\n",
+                CompareNodes);
+    if (!ProgramExists(options.stockfish)) {
+        std::printf("(no %s: the comparison is skipped)\n\n", options.stockfish.c_str());
+        return true;
+    }
+    // One process each for the whole comparison, as in a match.
+    EnginePipe torvanell(options.engine);
+    if (!StartTorvanell(torvanell)) {
+        std::printf("Torvanell did not start: %s\n\n", options.engine.c_str());
+        return false;
+    }
+    EnginePipe stockfish(options.stockfish);
+    if (!StartStockfish(stockfish)) {
+        std::printf("(stockfish did not answer: the comparison is skipped)\n\n");
+        return true;
+    }
+
+    const std::string go = "go nodes " + std::to_string(CompareNodes);
+    std::printf("%-22s %13s %13s %16s  %s\n", "position", "Torvanell ms", "stockfish ms", "stockfish nodes",
+                "bestmoves");
+    double oursMs = 0, theirsMs = 0;
+    uint64_t theirNodes = 0;
+    int compared = 0;
+    bool ok = true;
+    for (const SearchCase& c : Cases) {
+        if (!c.compared) continue;
+        // Alternating the engines spreads any drift of the machine over both.
+        SearchResult ours, theirs;
+        if (SetUp(torvanell, c)) ours = Search(torvanell, go);
+        if (SetUp(stockfish, c)) theirs = Search(stockfish, go);
+        if (!ours.answered || !theirs.answered) {
+            std::printf("%-22s  NO ANSWER from %s\n", c.name, !ours.answered ? "Torvanell" : "stockfish");
+            ok = ok && ours.answered;
+            continue;
+        }
+        ++compared;
+        oursMs += ours.ms;
+        theirsMs += theirs.ms;
+        theirNodes += theirs.lastNodes;
+        std::printf("%-22s %13.1f %13.1f %16" PRIu64 "  %s / %s\n", c.name, ours.ms, theirs.ms, theirs.lastNodes,
+                    ours.bestMove.c_str(), theirs.bestMove.c_str());
+    }
+    if (compared > 0 && oursMs > 0 && theirsMs > 0) {
+        // Torvanell stops at exactly the node limit; stockfish a little past it.
+        const uint64_t ourNodes = static_cast<uint64_t>(compared) * CompareNodes;
+        std::printf("%-22s %13.1f %13.1f %16" PRIu64 "\n", "TOTAL", oursMs, theirsMs, theirNodes);
+        std::printf("Torvanell %.2f Mnps, stockfish %.2f Mnps\n", Mnps(ourNodes, oursMs), Mnps(theirNodes, theirsMs));
+        std::printf("ratio of the total times (stockfish / Torvanell): %.2f  (nodes per second counted: %.2f; "
+                    "target: at least 6)\n",
+                    theirsMs / oursMs, Mnps(ourNodes, oursMs) / Mnps(theirNodes, theirsMs));
+    }
+    std::printf("\n");
+    return ok;
+}
+
+}  // namespace
+
+bool RunSearchBenchmark(const BenchOptions& options) {
+    bool ok = RunFixedDepths(options);
+    ok = RunComparison(options) && ok;
+    return ok;
+}
 
 }  // namespace bench

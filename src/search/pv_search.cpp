@@ -29,7 +29,6 @@ inline void StoreMove(int16_t depth, int16_t score, uint8_t bound, const positio
     hash::StoreHash(depth, score, bound, m.slot, m.to, m.promo);
 }
 
-inline int16_t Negate(int16_t v) { return static_cast<int16_t>(-v); }
 
 }  // namespace
 
@@ -191,24 +190,8 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, shell::PvLine& line
         if (capture || check) childNull = false;
         if (check && !raised && d < DepthMark + 40) ++depth;
 
-        int16_t v;
-        child.count = 0;
-        if (!isPv || !raised) {
-            v = Negate(PvSearch(static_cast<int16_t>(depth - 1), Negate(beta), Negate(alpha), child,
-                                childNull, check, isPv, n));
-        } else {
-            v = Negate(PvSearch(static_cast<int16_t>(depth - 1), static_cast<int16_t>(-alpha - 1),
-                                Negate(alpha), child, childNull, check, false, n));
-            if (Unwinding()) {
-                UnmakeMove();
-                return 0;
-            }
-            if (v > alpha) {
-                child.count = 0;
-                v = Negate(PvSearch(static_cast<int16_t>(depth - 1), Negate(beta), Negate(alpha),
-                                    child, childNull, check, true, n));
-            }
-        }
+        int16_t v = SearchChild(static_cast<int16_t>(depth - 1), alpha, beta, child, childNull, check, isPv,
+                                raised, n);
         if (Unwinding()) {
             UnmakeMove();
             return 0;
@@ -219,29 +202,11 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, shell::PvLine& line
         if (reduced && v > alpha) {
             while (v > alpha && depth < entryDepth) {
                 ++depth;
-                const int16_t childDepth = static_cast<int16_t>(depth - 1);
-                child.count = 0;
-                if (isPv && depth >= 3) {
-                    if (!raised) {
-                        v = Negate(PvSearch(childDepth, Negate(beta), Negate(alpha), child,
-                                            childNull, check, true, n));
-                    } else {
-                        v = Negate(PvSearch(childDepth, static_cast<int16_t>(-alpha - 1),
-                                            Negate(alpha), child, childNull, check, false, n));
-                        if (Unwinding()) {
-                            UnmakeMove();
-                            return 0;
-                        }
-                        if (v > alpha) {
-                            child.count = 0;
-                            v = Negate(PvSearch(childDepth, Negate(beta), Negate(alpha), child,
-                                                childNull, check, true, n));
-                        }
-                    }
-                } else {
-                    v = Negate(PvSearch(childDepth, Negate(beta), Negate(alpha), child, childNull,
-                                        check, false, n));
-                }
+                // Principal-variation nodes deep enough keep their scheme; the rest
+                // take the full window as a non-principal node.
+                const bool pvScheme = isPv && depth >= 3;
+                v = SearchChild(static_cast<int16_t>(depth - 1), alpha, beta, child, childNull, check, pvScheme,
+                                pvScheme && raised, n);
                 if (Unwinding()) {
                     UnmakeMove();
                     return 0;

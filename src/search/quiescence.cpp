@@ -22,8 +22,6 @@ void ReportQuiescenceProgress() {
     shell::LastInfoTime = shell::ClockMs();
 }
 
-inline int16_t Negate(int16_t v) { return static_cast<int16_t>(-v); }
-
 }  // namespace
 
 int16_t Quiescence(int16_t alpha, int16_t beta, bool isPv) {

@@ -35,7 +35,6 @@ void ReportLine(const shell::PvLine& line, int16_t score, int moveNumber) {
     if (!text.empty()) shell::WriteLine(text);
 }
 
-inline int16_t Negate(int16_t v) { return static_cast<int16_t>(-v); }
 
 }  // namespace
 
@@ -116,24 +115,9 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, shell::PvLine& li
         MakeMove(from, to, PromotionArg(m));
         const bool check = MoveGaveCheck(fullCheckTest, from, to);
 
-        int16_t v;
-        child.count = 0;
-        if (!raised) {
-            v = Negate(PvSearch(static_cast<int16_t>(depth - 1), Negate(beta), Negate(alpha), child,
-                                allowNull, check, true, n));
-        } else {
-            v = Negate(PvSearch(static_cast<int16_t>(depth - 1), static_cast<int16_t>(-alpha - 1),
-                                Negate(alpha), child, allowNull, check, false, n));
-            if (Unwinding()) {
-                UnmakeMove();
-                return 0;
-            }
-            if (v > alpha) {
-                child.count = 0;
-                v = Negate(PvSearch(static_cast<int16_t>(depth - 1), Negate(beta), Negate(alpha),
-                                    child, allowNull, check, true, n));
-            }
-        }
+        // Every root child is a principal-variation node until a move raises alpha.
+        const int16_t v = SearchChild(static_cast<int16_t>(depth - 1), alpha, beta, child, allowNull, check,
+                                      true, raised, n);
         if (Unwinding()) {
             UnmakeMove();
             return 0;

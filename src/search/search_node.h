@@ -8,6 +8,7 @@
 #include "position/attacks.h"
 #include "position/state.h"
 #include "search/ordering.h"
+#include "search/pv_search.h"
 #include "search/search_state.h"
 #include "shell/info_lines.h"
 
@@ -71,6 +72,24 @@ inline void SetLine(shell::PvLine& line, int from, const position::Move& m,
     if (count > position::SearchMargin) count = position::SearchMargin;
     for (int k = 1; k < count; ++k) line.moves[k] = child.moves[k - 1];
     line.count = count;
+}
+
+inline int16_t Negate(int16_t v) { return static_cast<int16_t>(-v); }
+
+// One child in principal-variation form: the full window while nothing has raised
+// alpha at a principal-variation node (or at any other node), else a null window
+// first and the full window again only when it fails high. The caller tests
+// Unwinding() before using the score.
+inline int16_t SearchChild(int16_t childDepth, int16_t alpha, int16_t beta, shell::PvLine& child,
+                           bool allowNull, bool check, bool isPv, bool raised, int32_t moveCount) {
+    child.count = 0;
+    if (!isPv || !raised)
+        return Negate(PvSearch(childDepth, Negate(beta), Negate(alpha), child, allowNull, check, isPv, moveCount));
+    const int16_t v = Negate(PvSearch(childDepth, static_cast<int16_t>(-alpha - 1), Negate(alpha), child, allowNull,
+                                      check, false, moveCount));
+    if (Unwinding() || v <= alpha) return v;
+    child.count = 0;
+    return Negate(PvSearch(childDepth, Negate(beta), Negate(alpha), child, allowNull, check, true, moveCount));
 }
 
 // The periodic progress line of the full-width searches, printed when at least a

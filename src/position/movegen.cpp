@@ -105,7 +105,6 @@ struct Emitter {
     }
 };
 
-inline bool EnemyMan(const Legality& L, int square) { return (L.enemy & SquareBit(square)) != 0; }
 
 template <int d>
 inline void SliderMoves(const Legality& L, Emitter& out, int slot, int q) {
@@ -117,6 +116,22 @@ inline void SliderMoves(const Legality& L, Emitter& out, int slot, int q) {
         if (Allowed(L, q, to)) out.Add(slot, to, -1);  // never onto the enemy king
         if (L.enemy & bit) break;
     }
+}
+
+// Captures towards the a-file, then the h-file, onto men in `victims` (Allowed
+// keeps the enemy king out); four promotions each on the last rank.
+template <int us>
+inline void PawnCaptures(const Legality& L, Emitter& out, int slot, int q, uint64_t victims) {
+    const int towardA = us == 0 ? q + 7 : q - 9;
+    const int towardH = us == 0 ? q + 9 : q - 7;
+    const bool promotes = us == 0 ? q > 48 : q < 17;
+    auto take = [&](int to) {
+        if (!(victims & SquareBit(to)) || !Allowed(L, q, to)) return;
+        if (promotes) out.AddPromotions(slot, to);
+        else out.Add(slot, to, -1);
+    };
+    if (FileOfSquare[q] > 1) take(towardA);
+    if (FileOfSquare[q] < 8) take(towardH);
 }
 
 template <int us>
@@ -132,16 +147,7 @@ inline void PawnMoves(const Legality& L, Emitter& out, int slot, int q) {
         const bool second = us == 0 ? q < 17 : q > 48;
         if (second && Board[one + push] == 0 && Allowed(L, q, one + push)) out.Add(slot, one + push, -1);
     }
-    const int towardA = us == 0 ? q + 7 : q - 9;
-    const int towardH = us == 0 ? q + 9 : q - 7;
-    if (FileOfSquare[q] > 1 && EnemyMan(L, towardA) && Allowed(L, q, towardA)) {
-        if (towardA > 56 || towardA < 9) out.AddPromotions(slot, towardA);
-        else out.Add(slot, towardA, -1);
-    }
-    if (FileOfSquare[q] < 8 && EnemyMan(L, towardH) && Allowed(L, q, towardH)) {
-        if (towardH > 56 || towardH < 9) out.AddPromotions(slot, towardH);
-        else out.Add(slot, towardH, -1);
-    }
+    PawnCaptures<us>(L, out, slot, q, L.enemy);
     if (TakesEnPassant(us, q) && EnPassantLegal(L, q, EnPassantSquare)) out.Add(slot, EnPassantSquare, -1);
 }
 
@@ -274,16 +280,7 @@ void Captures(const Legality& L) {
                 const bool promotes = us == 0 ? one > 56 : one < 9;
                 if (!hits && !promotes) break;
                 if (promotes && Board[one] == 0 && Allowed(L, q, one)) out.AddPromotions(slot, one);
-                const int towardA = us == 0 ? q + 7 : q - 9;
-                const int towardH = us == 0 ? q + 9 : q - 7;
-                if (FileOfSquare[q] > 1 && (hits & SquareBit(towardA)) && Allowed(L, q, towardA)) {
-                    if (promotes) out.AddPromotions(slot, towardA);
-                    else out.Add(slot, towardA, -1);
-                }
-                if (FileOfSquare[q] < 8 && (hits & SquareBit(towardH)) && Allowed(L, q, towardH)) {
-                    if (promotes) out.AddPromotions(slot, towardH);
-                    else out.Add(slot, towardH, -1);
-                }
+                if (hits) PawnCaptures<us>(L, out, slot, q, hits);
                 break;
             }
             default: {

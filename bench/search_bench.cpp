@@ -1,9 +1,11 @@
 // The search benchmark, through the real binary over pipes as a GUI drives it:
 //
 // - A fixed set of positions, each searched to a fixed depth ("go depth D") by an
-//   engine process of its own, right after "ucinewgame". The sum of the node counts
-//   is a signature of the search's behaviour: the search is deterministic, so any
-//   change of it means the search changed. A process per position keeps each count
+//   engine process of its own, right after "ucinewgame". The sum of the exact node
+//   counts (taken on the engine's code in a child process, as the binary prints no
+//   final total) is a signature of the search's behaviour: the search is
+//   deterministic, so any change of it means the search changed. A process per
+//   position keeps each count
 //   independent of the others: within one process a search leaves traces that the
 //   next one meets (the first search of a process and a later one of the same
 //   position differ by a few nodes), so one process would tie every count to all the
@@ -17,8 +19,17 @@
 #include <string>
 #include <string_view>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "bench_sections.h"
 #include "engine_pipe.h"
+#include "hash/trans_table.h"
+#include "position/setup.h"
+#include "position/tables.h"
+#include "search/search_state.h"
+#include "shell/interpreter.h"
 
 namespace bench {
 
@@ -63,10 +74,6 @@ struct SearchResult {
     std::string bestMove;
     // The latest info line that carries a node count.
     uint64_t lastNodes = 0;
-    // The latest principal-variation line: its nodes are the deterministic count.
-    bool pvSeen = false;
-    uint64_t pvNodes = 0;
-    uint64_t pvDepth = 0;
     // The latest info line with nodes and a nonzero time: the engine's own rate.
     uint64_t clockNodes = 0;
     uint64_t clockMs = 0;
@@ -93,11 +100,6 @@ void ReadInfo(const std::string& line, SearchResult& r) {
     if (time && *time > 0) {
         r.clockNodes = *nodes;
         r.clockMs = *time;
-    }
-    if (line.find(" pv ") != std::string::npos) {
-        r.pvSeen = true;
-        r.pvNodes = *nodes;
-        r.pvDepth = InfoField(line, "depth").value_or(0);
     }
 }
 
@@ -131,13 +133,47 @@ bool SetUp(EnginePipe& engine, const SearchCase& c) {
     return engine.Send(std::string("ucinewgame\nposition ") + c.position) && Sync(engine);
 }
 
+// The exact node count of one search. The binary prints no final total, so the same
+// commands run on the engine's own code in a child process of ours: a fresh engine
+// state per position, the search's output thrown away, and an input that never ends.
+std::optional<uint64_t> ExactNodes(const SearchCase& c) {
+    int result[2];
+    if (pipe(result) != 0) return std::nullopt;
+    const pid_t pid = fork();
+    if (pid < 0) return std::nullopt;
+    if (pid == 0) {
+        close(result[0]);
+        int silence[2];
+        if (pipe(silence) != 0) _exit(1);
+        dup2(silence[0], 0);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        hash::AllocateHashTables();
+        search::PlyLimit = search::PlyLimitDefault;
+        position::InitBoardTables();
+        position::ResetPosition();
+        shell::InterpretCommand("ucinewgame");
+        shell::InterpretCommand(std::string("position ") + c.position);
+        shell::InterpretCommand("go depth " + std::to_string(c.depth));
+        const uint64_t nodes = search::NodeCount;
+        _exit(write(result[1], &nodes, sizeof nodes) == sizeof nodes ? 0 : 1);
+    }
+    close(result[1]);
+    uint64_t nodes = 0;
+    const ssize_t got = read(result[0], &nodes, sizeof nodes);
+    close(result[0]);
+    waitpid(pid, nullptr, 0);
+    if (got != static_cast<ssize_t>(sizeof nodes)) return std::nullopt;
+    return nodes;
+}
+
 double Mnps(uint64_t nodes, double ms) { return ms > 0 ? static_cast<double>(nodes) / ms / 1000.0 : 0; }
 
 bool RunFixedDepths(const BenchOptions& options) {
     std::printf("== fixed search: \"go depth D\" after \"ucinewgame\", one fresh engine process per position ==\n");
     std::printf("%-22s %5s %12s %10s %9s  %s\n", "position", "depth", "nodes", "time ms", "Mnps", "bestmove");
-    uint64_t signature = 0, clockNodes = 0, clockMs = 0;
-    double totalMs = 0;
+    uint64_t signature = 0;
+    double totalMs = 0, countedMs = 0;
     int uncounted = 0;
     bool ok = true;
     for (const SearchCase& c : Cases) {
@@ -152,30 +188,27 @@ bool RunFixedDepths(const BenchOptions& options) {
             continue;
         }
         totalMs += r.ms;
-        clockNodes += r.clockNodes;
-        clockMs += r.clockMs;
         char nodes[32] = "NO COUNT";
-        if (r.pvSeen) {
-            std::snprintf(nodes, sizeof nodes, "%" PRIu64, r.pvNodes);
-            signature += r.pvNodes;
+        double rate = 0;
+        if (const auto exact = ExactNodes(c)) {
+            std::snprintf(nodes, sizeof nodes, "%" PRIu64, *exact);
+            signature += *exact;
+            countedMs += r.ms;
+            rate = Mnps(*exact, r.ms);
         } else {
             ++uncounted;
             ok = false;
         }
-        std::printf("%-22s %5d %12s %10.1f %9.2f  %s", c.name, c.depth, nodes, r.ms,
-                    r.clockMs > 0 ? Mnps(r.clockNodes, static_cast<double>(r.clockMs)) : 0.0, r.bestMove.c_str());
-        if (r.pvSeen && r.pvDepth != static_cast<uint64_t>(c.depth))
-            std::printf("  (last principal variation at depth %" PRIu64 ")", r.pvDepth);
+        std::printf("%-22s %5d %12s %10.1f %9.2f  %s", c.name, c.depth, nodes, r.ms, rate, r.bestMove.c_str());
         std::printf("\n");
-        if (!r.pvSeen) std::printf("  NO NODE COUNT: no principal-variation line before \"bestmove\"\n");
     }
     std::printf("%-22s %5s %12" PRIu64 " %10.1f %9.2f\n", "TOTAL", "", signature, totalMs,
-                clockMs > 0 ? Mnps(clockNodes, static_cast<double>(clockMs)) : 0.0);
+                Mnps(signature, countedMs));
     std::printf("node signature: %" PRIu64 "%s\n", signature,
                 uncounted > 0 ? "  (INCOMPLETE: a position above gave no count)" : "");
-    std::printf("(nodes: the count on each search's last principal-variation line, which depends on the search\n"
-                " alone; the engine prints no final total, and its once-a-second progress lines fall where the\n"
-                " clock puts them. Mnps: the engine's own count over its own clock on its latest info line.)\n\n");
+    std::printf("(nodes: every node each search entered, counted on the engine's own code in a fresh child\n"
+                " process, since the binary prints no final total. time: the binary, from \"go\" to \"bestmove\".\n"
+                " Mnps: those nodes over that time.)\n\n");
     return ok;
 }
 

@@ -66,7 +66,7 @@ bool PollInput() {
         return StopByCommand();
     }
     if (line == "stop") return StopByCommand();
-    if (line == "quit" || line == "q") {
+    if (line == "quit") {
         QuitRequested = true;
         return StopByCommand();
     }

@@ -1,46 +1,25 @@
 #include "engine_pipe.h"
 
-#include <fcntl.h>
+#include "child_pipes.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 namespace bench {
 
 bool ProgramExists(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
 EnginePipe::EnginePipe(const std::string& program) {
-    signal(SIGPIPE, SIG_IGN);
-    int in[2], out[2];
-    if (pipe2(in, O_CLOEXEC) != 0) return;
-    if (pipe2(out, O_CLOEXEC) != 0) {
-        close(in[0]);
-        close(in[1]);
-        return;
-    }
     started_ = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) dup2(null, 2);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    if (pid < 0) {
-        close(in[1]);
-        close(out[0]);
-        return;
-    }
-    pid_ = pid;
-    toEngine_ = in[1];
-    fromEngine_ = out[0];
+    const child_pipes::Child child = child_pipes::Start(program.c_str(), true);
+    pid_ = child.pid;
+    toEngine_ = child.toChild;
+    fromEngine_ = child.fromChild;
 }
 
 EnginePipe::~EnginePipe() {
@@ -64,17 +43,9 @@ EnginePipe::~EnginePipe() {
 }
 
 bool EnginePipe::Send(std::string_view lines) {
-    if (toEngine_ < 0) return false;
     std::string text(lines);
     text += '\n';
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(toEngine_, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return child_pipes::WriteAll(toEngine_, text);
 }
 
 bool EnginePipe::NextLine(std::string& line, Clock::time_point deadline) {

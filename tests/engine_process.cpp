@@ -1,6 +1,7 @@
 #include "engine_process.h"
 
-#include <fcntl.h>
+#include "child_pipes.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -30,32 +31,11 @@ bool Sanitized() {
 }
 
 EngineProcess::EngineProcess() {
-    // A test writing to an engine that died must fail, not be killed by SIGPIPE.
-    signal(SIGPIPE, SIG_IGN);
-    int in[2], out[2];
-    if (pipe2(in, O_CLOEXEC) != 0) return;
-    if (pipe2(out, O_CLOEXEC) != 0) {
-        close(in[0]);
-        close(in[1]);
-        return;
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        execl(TORVANELL_BINARY, TORVANELL_BINARY, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    if (pid < 0) {
-        close(in[1]);
-        close(out[0]);
-        return;
-    }
-    pid_ = pid;
-    toEngine_ = in[1];
-    fromEngine_ = out[0];
+    const child_pipes::Child child = child_pipes::Start(TORVANELL_BINARY, false);
+    if (child.pid < 0) return;
+    pid_ = child.pid;
+    toEngine_ = child.toChild;
+    fromEngine_ = child.fromChild;
     if (auto first = WaitFor([](const std::string&) { return true; })) banner_ = *first;
     taken_ = checked_;
 }
@@ -75,17 +55,7 @@ void EngineProcess::Kill() {
     exitCode_ = 128 + SIGKILL;
 }
 
-bool EngineProcess::Send(const std::string& bytes) {
-    if (toEngine_ < 0) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = write(toEngine_, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
+bool EngineProcess::Send(const std::string& bytes) { return child_pipes::WriteAll(toEngine_, bytes); }
 
 void EngineProcess::CloseInput() {
     if (toEngine_ >= 0) close(toEngine_);

@@ -9,42 +9,10 @@
 
 using namespace position;
 using testing_support::Play;
+using testing_support::Snapshot;
 using testing_support::SetUpFen;
 
 namespace {
-
-// Everything a make may change, for comparing before and after.
-struct Snapshot {
-    int32_t board[65];
-    PieceRecord pieces[33];
-    uint32_t flags;
-    int32_t ep, clock, material, white, black, ply;
-    uint64_t key, pawnKey, colour[2], kind[7];
-
-    static Snapshot Take() {
-        Snapshot s;
-        std::memcpy(s.board, Board, sizeof(Board));
-        std::memcpy(s.pieces, PieceTable, sizeof(PieceTable));
-        s.flags = PositionFlags;
-        s.ep = EnPassantSquare;
-        s.clock = HalfmoveClock;
-        s.material = MaterialBalance;
-        s.white = WhitePieceCount;
-        s.black = BlackPieceCount;
-        s.ply = Ply;
-        s.key = PositionKey;
-        s.pawnKey = PawnKey;
-        std::memcpy(s.colour, ColourMask, sizeof(ColourMask));
-        std::memcpy(s.kind, KindMask, sizeof(KindMask));
-        return s;
-    }
-    bool operator==(const Snapshot& o) const {
-        return std::memcmp(board, o.board, sizeof(board)) == 0 && std::memcmp(pieces, o.pieces, sizeof(pieces)) == 0 &&
-               flags == o.flags && ep == o.ep && clock == o.clock && material == o.material && white == o.white &&
-               black == o.black && ply == o.ply && key == o.key && pawnKey == o.pawnKey &&
-               std::memcmp(colour, o.colour, sizeof(colour)) == 0 && std::memcmp(kind, o.kind, sizeof(kind)) == 0;
-    }
-};
 
 // Keys rebuilt from the men on the board, the rights lost and the movers' parity,
 // relative to the root of the walk (a FEN position keeps the start position's keys).

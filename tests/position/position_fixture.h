@@ -1,5 +1,6 @@
 // tests/position/position_fixture.h — helpers shared by the position tests.
 #pragma once
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,40 @@ inline std::string Texts(const std::vector<position::Move>& moves) {
     for (const auto& m : moves) out += (out.empty() ? "" : " ") + Text(m);
     return out;
 }
+
+// Everything a make may change, for comparing before and after.
+struct Snapshot {
+    int32_t board[65];
+    position::PieceRecord pieces[33];
+    uint32_t flags;
+    int32_t ep, clock, material, white, black, ply;
+    uint64_t key, pawnKey, colour[2], kind[7];
+
+    static Snapshot Take() {
+        using namespace position;
+        Snapshot s;
+        std::memcpy(s.board, Board, sizeof(Board));
+        std::memcpy(s.pieces, PieceTable, sizeof(PieceTable));
+        s.flags = PositionFlags;
+        s.ep = EnPassantSquare;
+        s.clock = HalfmoveClock;
+        s.material = MaterialBalance;
+        s.white = WhitePieceCount;
+        s.black = BlackPieceCount;
+        s.ply = Ply;
+        s.key = PositionKey;
+        s.pawnKey = PawnKey;
+        std::memcpy(s.colour, ColourMask, sizeof(ColourMask));
+        std::memcpy(s.kind, KindMask, sizeof(KindMask));
+        return s;
+    }
+    bool operator==(const Snapshot& o) const {
+        return std::memcmp(board, o.board, sizeof(board)) == 0 && std::memcmp(pieces, o.pieces, sizeof(pieces)) == 0 &&
+               flags == o.flags && ep == o.ep && clock == o.clock && material == o.material && white == o.white &&
+               black == o.black && ply == o.ply && key == o.key && pawnKey == o.pawnKey &&
+               std::memcmp(colour, o.colour, sizeof(colour)) == 0 && std::memcmp(kind, o.kind, sizeof(kind)) == 0;
+    }
+};
 
 // Plays a move given as coordinate text; the move must be legal here.
 inline bool Play(const std::string& text) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine_setup.h"
+#include "position/position_fixture.h"
 #include "position/attacks.h"
 #include "position/setup.h"
 #include "position/state.h"
@@ -125,33 +126,6 @@ inline int16_t RootScore(int depth) {
 }
 
 // Everything a make changes, for comparing positions.
-struct Snapshot {
-    int32_t board[65];
-    position::PieceRecord pieces[33];
-    uint32_t flags;
-    int32_t enPassant, halfmoveClock, material, ply;
-    uint64_t key, pawnKey;
-
-    static Snapshot Take() {
-        using namespace position;
-        Snapshot s;
-        std::memcpy(s.board, Board, sizeof Board);
-        std::memcpy(s.pieces, PieceTable, sizeof PieceTable);
-        s.flags = PositionFlags;
-        s.enPassant = EnPassantSquare;
-        s.halfmoveClock = HalfmoveClock;
-        s.material = MaterialBalance;
-        s.ply = Ply;
-        s.key = PositionKey;
-        s.pawnKey = PawnKey;
-        return s;
-    }
-    bool operator==(const Snapshot& o) const {
-        return std::memcmp(board, o.board, sizeof board) == 0 &&
-               std::memcmp(pieces, o.pieces, sizeof pieces) == 0 && flags == o.flags &&
-               enPassant == o.enPassant && halfmoveClock == o.halfmoveClock &&
-               material == o.material && ply == o.ply && key == o.key && pawnKey == o.pawnKey;
-    }
-};
+using testing_support::Snapshot;
 
 }  // namespace search_testing

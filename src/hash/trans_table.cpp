@@ -140,7 +140,10 @@ void AllocateHashTables() {
     HashMegabytes = 104;
     PawnCacheMegabytes = 8;
     EvalCacheMegabytes = 16;
-    MapTables(BucketsFor(HashMegabytes), EntriesFor(PawnCacheMegabytes), EntriesFor(EvalCacheMegabytes));
+    if (MapTables(BucketsFor(HashMegabytes), EntriesFor(PawnCacheMegabytes), EntriesFor(EvalCacheMegabytes)))
+        return;
+    // Short of memory at start-up: the smallest size the Hash option allows.
+    MapTables(BucketsFor(10), EntriesFor(2), EntriesFor(4));
 }
 
 void ResizeHashTables(int32_t megabytes) {

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "position/attacks.h"
 #include "position/bitboards.h"
 #include "position/moves.h"
 #include "position/state.h"
@@ -389,6 +390,22 @@ void GenerateCaptures() {
     const Legality L = Prepare();
     if (L.us == 0) Captures<0>(L);
     else Captures<1>(L);
+}
+
+void GenerateLegalMoves() {
+    InCheckAtPly[Ply] = KingAttacked(SideToMove());
+    GenerateMoves();
+}
+
+bool IsLegalMove(int from, int to, int promotion) {
+    GenerateLegalMoves();
+    const uint8_t wanted = promotion >= Knight && promotion <= Queen ? static_cast<uint8_t>(promotion) : NoPromotion;
+    const MoveList& list = MoveLists[Ply];
+    for (int i = 1; i <= list.count; ++i) {
+        const Move& m = list.moves[i];
+        if (m.to == to && m.promo == wanted && PieceTable[m.slot].square == from) return true;
+    }
+    return false;
 }
 
 int CountLegalMoves() {

@@ -16,4 +16,11 @@ void GenerateCaptures();
 // The number of moves GenerateMoves would list, without listing them.
 int CountLegalMoves();
 
+// Sets InCheckAtPly[Ply] for the position, then GenerateMoves.
+void GenerateLegalMoves();
+
+// True when (from, to, promotion 2..5 or -1) is one of the legal moves here; the
+// list of the current ply is left filled.
+bool IsLegalMove(int from, int to, int promotion);
+
 }  // namespace position

@@ -6,7 +6,6 @@
 #include "position/make_move.h"
 #include "position/movegen.h"
 #include "position/moves.h"
-#include "position/setup.h"
 #include "search/pv_search.h"
 #include "search/search_node.h"
 #include "search/search_state.h"
@@ -26,34 +25,6 @@ constexpr int16_t AspirationMargin = 35;
 constexpr uint8_t NoLineSquare = 0;
 
 std::string TextOf(const shell::PvMove& m) { return shell::MoveText(m.from, m.to, m.promo); }
-
-int PromotionFromLetter(char letter) {
-    switch (letter) {
-        case 'q': return position::Queen;
-        case 'r': return position::Rook;
-        case 'n': return position::Knight;
-        case 'b': return position::Bishop;
-        default: return -1;
-    }
-}
-
-// Fills the move list of the current ply with the legal moves.
-void GenerateHere() {
-    position::InCheckAtPly[position::Ply] = position::KingAttacked(position::SideToMove());
-    position::GenerateMoves();
-}
-
-// Is (from, to, promo) one of the legal moves of the current position?
-bool IsLegalHere(int from, int to, uint8_t promo) {
-    using namespace position;
-    GenerateHere();
-    const MoveList& list = MoveLists[Ply];
-    for (int i = 1; i <= list.count; ++i) {
-        const Move& m = list.moves[i];
-        if (m.to == to && m.promo == promo && PieceTable[m.slot].square == from) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -118,7 +89,7 @@ std::string SearchDriver() {
     if (line.moves[0].from == NoLineSquare) {
         // The line never received a move: no legal move at all, or the search was
         // stopped before its first root move. Answer with the first legal move then.
-        GenerateHere();
+        GenerateLegalMoves();
         const MoveList& list = MoveLists[Ply];
         if (list.count == 0) return "0000";
         const Move& m = list.moves[1];
@@ -138,13 +109,11 @@ std::string SearchDriver() {
     const std::string& reported = shell::PvFirstMove;
     if (!reported.empty() && reported != best) {
         best = reported;
-        const int reportedFrom = reported.size() >= 2 ? SquareFromText(reported.substr(0, 2)) : -1;
-        const int reportedTo = reported.size() >= 4 ? SquareFromText(reported.substr(2, 2)) : -1;
-        if (reportedFrom != -1 && reportedTo != -1) {
+        int reportedFrom, reportedTo, reportedPromotion;
+        if (shell::ReadMoveText(reported, reportedFrom, reportedTo, reportedPromotion)) {
             from = reportedFrom;
             to = reportedTo;
-            promotion = reported.size() >= 5 && reported[4] != ' ' ? PromotionFromLetter(reported[4])
-                                                                   : -1;
+            promotion = reportedPromotion;
         }
     }
 
@@ -152,7 +121,8 @@ std::string SearchDriver() {
     // The expected reply is offered only when it can be played after the move.
     if (!PonderMove.empty()) {
         const shell::PvMove& reply = line.moves[1];
-        if (!IsLegalHere(reply.from, reply.to, reply.promo)) PonderMove.clear();
+        if (!IsLegalMove(reply.from, reply.to, reply.promo == NoPromotion ? -1 : reply.promo))
+            PonderMove.clear();
     }
     if (StoppedByCommand) UnmakeMove();
     return best;

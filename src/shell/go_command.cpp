@@ -16,10 +16,6 @@ namespace {
 constexpr int32_t PlaceholderClock = 1000;
 constexpr int32_t DefaultNodeLimit = 100000;
 
-bool Holds(std::string_view line, std::string_view word) {
-    return line.find(word) != std::string_view::npos;
-}
-
 void SetAllClocks(int32_t ms) {
     search::WhiteTime = search::BlackTime = ms;
     search::WhiteIncrement = search::BlackIncrement = ms;

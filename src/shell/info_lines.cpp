@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "hash/trans_table.h"
+#include "position/setup.h"
 #include "search/search_state.h"
 #include "shell/console.h"
 
@@ -44,6 +45,23 @@ std::string MoveText(int from, int to, int promo) {
     text.reserve(5);
     text.append(name(from)).append(name(to)).append(PromotionLetter(promo));
     return text;
+}
+
+int PromotionOfLetter(char letter) {
+    switch (letter) {
+        case 'q': return position::Queen;
+        case 'r': return position::Rook;
+        case 'b': return position::Bishop;
+        case 'n': return position::Knight;
+        default: return -1;
+    }
+}
+
+bool ReadMoveText(std::string_view text, int& from, int& to, int& promo) {
+    from = text.size() >= 2 ? position::SquareFromText(text.substr(0, 2)) : position::NoSquare;
+    to = text.size() >= 4 ? position::SquareFromText(text.substr(2, 2)) : position::NoSquare;
+    promo = text.size() >= 5 && text[4] != ' ' ? PromotionOfLetter(text[4]) : -1;
+    return from != position::NoSquare && to != position::NoSquare;
 }
 
 namespace {

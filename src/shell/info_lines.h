@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "position/state.h"
 
@@ -13,6 +14,12 @@ extern const char* const SquareName[65];
 const char* PromotionLetter(int kind);
 // Origin, destination, promotion letter: "e2e4", "e7e8q".
 std::string MoveText(int from, int to, int promo);
+// "q" -> 5, "r" -> 4, "b" -> 3, "n" -> 2; anything else -1.
+int PromotionOfLetter(char letter);
+// Reads a move from the front of `text`: two squares, then a promotion letter when
+// a fifth character is there and is not a blank (-1 otherwise). False when either
+// square is not a square.
+bool ReadMoveText(std::string_view text, int& from, int& to, int& promo);
 
 // A principal variation, first move first; cut at SearchMargin moves.
 struct PvMove {

@@ -1,4 +1,4 @@
-// shell/number_text.h — reading the decimal numbers of command lines.
+// shell/number_text.h — reading the numbers and words of command lines.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -9,6 +9,9 @@ namespace shell {
 // an optional sign, then digits up to the end. False (value untouched) for an empty
 // text, any other character, or a number outside the 32-bit range.
 bool ReadInt32(std::string_view text, int32_t& value);
+
+// True when `word` occurs anywhere in `line` (as part of a longer word too).
+inline bool Holds(std::string_view line, std::string_view word) { return line.find(word) != std::string_view::npos; }
 
 // Removes the bytes 0..32 (blanks, tabs, line ends, other controls) at both ends.
 std::string_view TrimControls(std::string_view text);

@@ -23,8 +23,7 @@ inline bool SetUpFen(const std::string& fen) {
 // Generates the legal moves of the current position, flag set as the engine does.
 inline std::vector<position::Move> LegalMoves() {
     using namespace position;
-    InCheckAtPly[Ply] = KingAttacked(SideToMove());
-    GenerateMoves();
+    GenerateLegalMoves();
     return std::vector<Move>(MoveLists[Ply].moves + 1, MoveLists[Ply].moves + 1 + MoveLists[Ply].count);
 }
 

@@ -52,7 +52,6 @@ inline void FinishMake() {
     ++Ply;
     KeyHistory[Ply] = PositionKey;
     PawnKeyHistory[Ply] = PawnKey;
-    UndoJournal[Ply].kind = UndoNone;
 }
 
 inline void LoseMan(int slot, int square, int side) {
@@ -185,7 +184,6 @@ void UnmakeMove() {
     PositionFlags = u.flags;
     EnPassantSquare = u.enPassant;
     Ply = p;
-    UndoJournal[p + 1].kind = UndoNone;
     if (u.kind == UndoNull) return;
 
     std::memcpy(ColourMask, u.colourMask, sizeof(ColourMask));

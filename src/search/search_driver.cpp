@@ -58,7 +58,6 @@ std::string SearchDriver() {
 
     // ---- iterative deepening ----------------------------------------------------------
     for (;;) {
-        UndoJournal[Ply].kind = UndoNone;
         ++iteration;
         shell::IterationDepth = iteration;
         shell::SelDepth = 0;

@@ -23,14 +23,19 @@ constexpr PvMove E7E6{45, 255, 53};
 constexpr PvMove A7A8N{57, 2, 49};
 
 // Runs `format` with the clock `elapsed` ms after InfoStartTime, repeating it if
-// the millisecond changed meanwhile, so the time and speed fields are known.
+// the millisecond changed meanwhile, so the time and speed fields are known. The
+// reported line is put back before a repeat: a PV line already reported prints nothing.
 template <typename Format>
 std::string At(int elapsed, Format format) {
+    const std::string lastPv = LastPvText;
+    const std::string firstMove = PvFirstMove;
     for (;;) {
         const uint64_t now = ClockMs();
         InfoStartTime = now - static_cast<uint64_t>(elapsed);
         std::string text = format();
         if (ClockMs() == now) return text;
+        LastPvText = lastPv;
+        PvFirstMove = firstMove;
     }
 }
 

@@ -139,8 +139,7 @@ inline SideSums SumSide(int side) {
     for (uint64_t men = KindMask[Knight] & own; men; men &= men - 1) {
         sums.mobility += std::popcount(KnightMask[std::countr_zero(men) + 1] & notOwn);
     }
-    const int king = PieceTable[side == 0 ? WhiteKingSlot : BlackKingSlot].square;
-    sums.mobility += std::popcount(KingMask[king] & empty);
+    sums.mobility += std::popcount(KingMask[KingSquare(side)] & empty);
 
     constexpr int placedKinds[] = {Pawn, Knight, Bishop, Rook, Queen};
     for (int kind : placedKinds) {
@@ -197,8 +196,8 @@ int16_t Evaluate() {
 
     const int ourCount = us == 0 ? WhitePieceCount : BlackPieceCount;
     const int theirCount = us == 0 ? BlackPieceCount : WhitePieceCount;
-    const int ourKing = us == 0 ? WhiteKingSlot : BlackKingSlot;
-    const int theirKing = us == 0 ? BlackKingSlot : WhiteKingSlot;
+    const int ourKing = KingSlot(us);
+    const int theirKing = KingSlot(us ^ 1);
     if (theirCount < 2) {
         // Drive the lone king: fewer squares for it and kings closer are better.
         const int from = PieceTable[ourKing].square, to = PieceTable[theirKing].square;

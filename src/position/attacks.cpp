@@ -4,19 +4,13 @@
 
 namespace position {
 
-namespace {
-
-inline int KingSquare(int side) { return PieceTable[side ? BlackKingSlot : WhiteKingSlot].square; }
-
-}  // namespace
-
 bool KingAttacked(int side) {
     return AttackersOf(KingSquare(side), side ^ 1, Occupied()) != 0;
 }
 
 bool LeavesKingAttacked(int side, int slot, int origin, int destination) {
     const uint64_t fromBit = SquareBit(origin), toBit = SquareBit(destination);
-    const int kingSlot = side ? BlackKingSlot : WhiteKingSlot;
+    const int kingSlot = KingSlot(side);
     const int moverKind = PieceTable[slot].kind;
 
     if (InCheckAtPly[Ply] || moverKind == King) {
@@ -47,12 +41,10 @@ bool LeavesKingAttacked(int side, int slot, int origin, int destination) {
     const uint64_t occupied = (Occupied() & ~fromBit) | toBit;
     const uint64_t blockers = RayMask[king][d] & occupied;
     if (!blockers) return false;
-    const bool rising = d == 1 || d == 6 || d == 7 || d == 8;
-    const int first = rising ? FirstSquare(blockers) : LastSquare(blockers);
+    const int first = NearestOnRay(d, blockers);
     const int occupant = first == destination ? slot : Board[first];
     if (SlotSide(occupant) == side) return false;
-    const int kind = PieceTable[occupant].kind;
-    return kind == Queen || (kind == Bishop && (d & 1) == 0) || (kind == Rook && (d & 1) == 1);
+    return SlidesAlong(PieceTable[occupant].kind, d);
 }
 
 }  // namespace position

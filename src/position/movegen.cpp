@@ -48,13 +48,13 @@ inline Legality Prepare() {
     Legality L;
     L.us = SideToMove();
     L.them = L.us ^ 1;
-    L.king = PieceTable[L.us ? BlackKingSlot : WhiteKingSlot].square;
+    L.king = KingSquare(L.us);
     L.own = ColourMask[L.us];
     L.enemy = ColourMask[L.them];
     L.occupied = L.own | L.enemy;
     L.checkers = AttackersOf(L.king, L.them, L.occupied);
     L.pinned = PinnedMen(L.king, L.us, L.occupied);
-    const uint64_t enemyKing = SquareBit(PieceTable[L.them ? BlackKingSlot : WhiteKingSlot].square);
+    const uint64_t enemyKing = SquareBit(KingSquare(L.them));
     L.usable = ~L.own & ~enemyKing;
     L.target = L.usable;
     if (L.checkers) {
@@ -152,6 +152,23 @@ inline void PawnMoves(const Legality& L, Emitter& out, int slot, int q) {
     if (TakesEnPassant(us, q) && EnPassantLegal(L, q, EnPassantSquare)) out.Add(slot, EnPassantSquare, -1);
 }
 
+// Castling with the right kept: the squares between king and rook are empty and
+// the two the king crosses are safe. Whether the king stands in check is the
+// caller's test.
+inline int KingHome(const Legality& L) { return L.us ? 61 : 5; }
+
+inline bool KingSideCastleOpen(const Legality& L) {
+    const int e = KingHome(L);
+    return (PositionFlags & (L.us ? BlackKingSideRight : WhiteKingSideRight)) && !Board[e + 1] && !Board[e + 2] &&
+           KingMayGo(L, e + 1) && KingMayGo(L, e + 2);
+}
+
+inline bool QueenSideCastleOpen(const Legality& L) {
+    const int e = KingHome(L);
+    return (PositionFlags & (L.us ? BlackQueenSideRight : WhiteQueenSideRight)) && !Board[e - 1] &&
+           !Board[e - 2] && !Board[e - 3] && KingMayGo(L, e - 1) && KingMayGo(L, e - 2);
+}
+
 inline void KingMoves(const Legality& L, Emitter& out, int slot, int q) {
     for (int d = 1; d <= 8; ++d) {
         if (RayTable[q][d].count == 0) continue;
@@ -159,20 +176,8 @@ inline void KingMoves(const Legality& L, Emitter& out, int slot, int q) {
         if ((L.usable & SquareBit(to)) && KingMayGo(L, to)) out.Add(slot, to, -1);
     }
     if (InCheckAtPly[Ply]) return;
-    const uint32_t flags = PositionFlags;
-    if (L.us == 0) {
-        if ((flags & WhiteKingSideRight) && !Board[6] && !Board[7] && KingMayGo(L, 6) && KingMayGo(L, 7))
-            out.Add(slot, 7, -1);
-        if ((flags & WhiteQueenSideRight) && !Board[4] && !Board[3] && !Board[2] && KingMayGo(L, 4) &&
-            KingMayGo(L, 3))
-            out.Add(slot, 3, -1);
-    } else {
-        if ((flags & BlackKingSideRight) && !Board[62] && !Board[63] && KingMayGo(L, 62) && KingMayGo(L, 63))
-            out.Add(slot, 63, -1);
-        if ((flags & BlackQueenSideRight) && !Board[60] && !Board[59] && !Board[58] && KingMayGo(L, 60) &&
-            KingMayGo(L, 59))
-            out.Add(slot, 59, -1);
-    }
+    if (KingSideCastleOpen(L)) out.Add(slot, KingHome(L) + 2, -1);
+    if (QueenSideCastleOpen(L)) out.Add(slot, KingHome(L) - 2, -1);
 }
 
 template <int us>
@@ -302,19 +307,7 @@ int Count(const Legality& L) {
     const uint64_t kingBit = SquareBit(L.king);
     for (uint64_t to = KingMask[L.king] & L.usable; to; to &= to - 1)
         count += AttackersOf(FirstSquare(to), L.them, L.occupied ^ kingBit) == 0;
-    if (!L.checkers) {
-        const uint32_t flags = PositionFlags;
-        if (us == 0) {
-            count += (flags & WhiteKingSideRight) && !Board[6] && !Board[7] && KingMayGo(L, 6) && KingMayGo(L, 7);
-            count += (flags & WhiteQueenSideRight) && !Board[4] && !Board[3] && !Board[2] && KingMayGo(L, 4) &&
-                     KingMayGo(L, 3);
-        } else {
-            count += (flags & BlackKingSideRight) && !Board[62] && !Board[63] && KingMayGo(L, 62) &&
-                     KingMayGo(L, 63);
-            count += (flags & BlackQueenSideRight) && !Board[60] && !Board[59] && !Board[58] &&
-                     KingMayGo(L, 60) && KingMayGo(L, 59);
-        }
-    }
+    if (!L.checkers) count += KingSideCastleOpen(L) + QueenSideCastleOpen(L);
     const uint64_t target = L.target;
     if (!target) return count;
 

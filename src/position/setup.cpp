@@ -40,8 +40,7 @@ void RebuildMasks() {
     }
 }
 
-// The slot a FEN letter takes: its role slot while those last, else the next pawn
-// slot of its side. Returns 0 when the letter cannot be placed.
+// How many of each letter, and of each side's pawn slots, a FEN text has used.
 struct FenCounters {
     int letters[128];
     int pawnSlots[2];
@@ -59,6 +58,8 @@ int KindOfLetter(char c) {
     }
 }
 
+// The slot a FEN letter takes: its role slot while those last, else the next pawn
+// slot of its side. Returns 0 when the letter cannot be placed.
 int SlotForLetter(char c, FenCounters& counters) {
     const int kind = KindOfLetter(c);
     const int side = (c >= 'a' && c <= 'z') ? 1 : 0;

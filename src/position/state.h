@@ -124,6 +124,8 @@ inline bool IsWhiteSlot(int slot) { return slot >= 1 && slot <= 16; }
 inline int SlotSide(int slot) { return slot > 16 ? 1 : 0; }
 inline uint64_t SquareBit(int square) { return uint64_t{1} << (square - 1); }
 inline uint64_t Occupied() { return ColourMask[0] | ColourMask[1]; }
+inline int KingSlot(int side) { return side ? BlackKingSlot : WhiteKingSlot; }
+inline int KingSquare(int side) { return PieceTable[KingSlot(side)].square; }
 
 // Marks plies up to `ply` as possibly written (for the next reset to clear).
 inline void TouchPly(int ply) {

@@ -66,17 +66,12 @@ inline void ShiftIntoKillers(const Move& m) {
 inline int FirstManOnRay(int king, int d) {
     const uint64_t blockers = position::RayMask[king][d] & position::Occupied();
     if (!blockers) return 0;
-    const bool rising = d == 1 || d == 6 || d == 7 || d == 8;
-    return Board[rising ? position::FirstSquare(blockers) : position::LastSquare(blockers)];
+    return Board[position::NearestOnRay(d, blockers)];
 }
 
-// A queen checks along any line, a bishop along diagonals (even directions), a rook
-// along files and ranks (odd directions).
+// A man of `enemy` that attacks along direction d.
 inline bool SliderChecks(int slot, int enemy, int d) {
-    if (slot == 0 || position::SlotSide(slot) != enemy) return false;
-    const int kind = PieceTable[slot].kind;
-    return kind == position::Queen || (kind == position::Bishop && d % 2 == 0) ||
-           (kind == position::Rook && d % 2 == 1);
+    return slot != 0 && position::SlotSide(slot) == enemy && position::SlidesAlong(PieceTable[slot].kind, d);
 }
 
 }  // namespace
@@ -153,7 +148,7 @@ void OrderCaptures() {
 bool GivesCheck(int from, int to) {
     const int side = position::SideToMove();
     const int enemy = side ^ 1;
-    const int king = PieceTable[side == 0 ? position::WhiteKingSlot : position::BlackKingSlot].square;
+    const int king = position::KingSquare(side);
 
     // A line opened through the square the man left.
     int d = position::DirectionTable[king][from];

@@ -21,15 +21,6 @@ constexpr int16_t RazorMargin[8] = {0, 125, 125, 300, 300, 400, 400, 500};
 // search, like HashMove.
 uint8_t HashHint = 128;
 
-inline void StoreNoMove(int16_t depth, int16_t score, uint8_t bound) {
-    hash::StoreHash(depth, score, bound, position::NoMoveSlot, 0, 0);
-}
-
-inline void StoreMove(int16_t depth, int16_t score, uint8_t bound, const position::Move& m) {
-    hash::StoreHash(depth, score, bound, m.slot, m.to, m.promo);
-}
-
-
 }  // namespace
 
 int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, shell::PvLine& line,

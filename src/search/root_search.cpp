@@ -1,5 +1,8 @@
 // The root of one iteration: every root move searched, the principal variation
 // reported whenever the best move improves.
+#include <cstring>
+#include <string>
+
 #include "hash/trans_table.h"
 #include "position/make_move.h"
 #include "position/movegen.h"
@@ -16,17 +19,8 @@ namespace {
 
 // Writes the move text into the root's entry of PlyMoveText: "e2e4", "e7e8q".
 void SetRootMoveText(int from, int to, uint8_t promo) {
-    char* text = PlyMoveText[position::Ply];
-    const char* origin = shell::SquareName[from];
-    const char* destination = shell::SquareName[to];
-    text[0] = origin[0];
-    text[1] = origin[1];
-    text[2] = destination[0];
-    text[3] = destination[1];
-    const char* letter = shell::PromotionLetter(promo);
-    int k = 4;
-    while (*letter) text[k++] = *letter++;
-    text[k] = '\0';
+    const std::string text = shell::MoveText(from, to, promo);
+    std::memcpy(PlyMoveText[position::Ply], text.c_str(), text.size() + 1);
 }
 
 void ReportLine(const shell::PvLine& line, int16_t score, int moveNumber) {
@@ -128,7 +122,7 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, shell::PvLine& li
             if (v >= beta) {
                 AddHistory(m, n - i);
                 UpdateKillersRoot(m);
-                hash::StoreHash(entryDepth, beta, hash::BoundLower, m.slot, m.to, m.promo);
+                StoreMove(entryDepth, beta, hash::BoundLower, m);
                 return beta;
             }
             bestMove = m;
@@ -143,10 +137,9 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, shell::PvLine& li
     if (AbortFlag) return 0;
 
     if (alpha > origAlpha)
-        hash::StoreHash(entryDepth, best, hash::BoundExact, bestMove.slot, bestMove.to,
-                        bestMove.promo);
+        StoreMove(entryDepth, best, hash::BoundExact, bestMove);
     else
-        hash::StoreHash(entryDepth, alpha, hash::BoundUpper, NoMoveSlot, 0, 0);
+        StoreNoMove(entryDepth, alpha, hash::BoundUpper);
     return alpha;
 }
 

@@ -26,6 +26,9 @@ constexpr uint8_t NoLineSquare = 0;
 
 std::string TextOf(const shell::PvMove& m) { return shell::MoveText(m.from, m.to, m.promo); }
 
+// Promotion kind as the make functions take it: 2..5, or -1 for none.
+int PromotionArg(const shell::PvMove& m) { return m.promo == position::NoPromotion ? -1 : m.promo; }
+
 }  // namespace
 
 std::string SearchDriver() {
@@ -103,7 +106,7 @@ std::string SearchDriver() {
 
     int from = line.moves[0].from;
     int to = line.moves[0].to;
-    int promotion = line.moves[0].promo == NoPromotion ? -1 : line.moves[0].promo;
+    int promotion = PromotionArg(line.moves[0]);
     // The move last reported to the interface is the one that counts.
     const std::string& reported = shell::PvFirstMove;
     if (!reported.empty() && reported != best) {
@@ -120,7 +123,7 @@ std::string SearchDriver() {
     // The expected reply is offered only when it can be played after the move.
     if (!PonderMove.empty()) {
         const shell::PvMove& reply = line.moves[1];
-        if (!IsLegalMove(reply.from, reply.to, reply.promo == NoPromotion ? -1 : reply.promo))
+        if (!IsLegalMove(reply.from, reply.to, PromotionArg(reply)))
             PonderMove.clear();
     }
     if (StoppedByCommand) UnmakeMove();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "eval/evaluate.h"
+#include "hash/trans_table.h"
 #include "position/attacks.h"
 #include "position/state.h"
 #include "search/ordering.h"
@@ -75,6 +76,14 @@ inline void SetLine(shell::PvLine& line, int from, const position::Move& m,
 }
 
 inline int16_t Negate(int16_t v) { return static_cast<int16_t>(-v); }
+
+// Transposition-table records of a node, with its best move or with none.
+inline void StoreMove(int16_t depth, int16_t score, uint8_t bound, const position::Move& m) {
+    hash::StoreHash(depth, score, bound, m.slot, m.to, m.promo);
+}
+inline void StoreNoMove(int16_t depth, int16_t score, uint8_t bound) {
+    hash::StoreHash(depth, score, bound, position::NoMoveSlot, 0, 0);
+}
 
 // One child in principal-variation form: the full window while nothing has raised
 // alpha at a principal-variation node (or at any other node), else a null window

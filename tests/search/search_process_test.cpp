@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "engine_process.h"
+#include "uci_replies.h"
 
-using testing_engine::EngineProcess;
+using namespace testing_engine;
 
 namespace {
 
@@ -27,20 +28,10 @@ const std::regex SearchInfo(
     "info depth \\d+ seldepth \\d+ currmove [a-h][1-8][a-h][1-8][nbrq]? currmovenumber \\d+"
     " time \\d+ nodes \\d+( nps \\d+)? hashfull \\d+");
 const std::regex QuiescenceInfo("info depth \\d+ seldepth \\d+ nodes \\d+( nps \\d+)? hashfull \\d+");
-const std::regex BestMove("bestmove ([a-h][1-8][a-h][1-8][nbrq]?) ?( ponder ([a-h][1-8][a-h][1-8][nbrq]?))?");
-
-struct Reply {
-    std::string move;    // without the blank a reported move keeps
-    std::string ponder;  // empty when there is none
-};
-
-Reply ParseBestMove(const std::string& line) {
-    std::smatch m;
-    if (!std::regex_match(line, m, BestMove)) return {"?" + line, ""};
-    return {m[1].str(), m[3].str()};
+// A line that is no best-move line shows in the move, so a failed check names it.
+BestMoveReply ReplyOf(const std::string& line) {
+    return ParseBestMove(line).value_or(BestMoveReply{"?" + line, ""});
 }
-
-bool IsBestMove(const std::string& line) { return line.rfind("bestmove", 0) == 0; }
 
 // Sends the go line and waits for its bestmove line.
 std::string Go(EngineProcess& engine, const std::string& go) {
@@ -129,7 +120,7 @@ TEST(SearchProcess, EveryLimitAnswersALegalMoveAndPlaysIt) {
     for (const char* go : goLines) {
         engine.Exchange({"position startpos moves e2e4 c7c5"});
         const std::set<std::string> legal = RootMoves(engine);
-        const Reply reply = ParseBestMove(Go(engine, go));
+        const BestMoveReply reply = ReplyOf(Go(engine, go));
         EXPECT_EQ(legal.count(reply.move), 1u) << go << ": " << reply.move;
         // The board now holds the move: it equals the game replayed with it.
         const std::set<std::string> after = RootMoves(engine);
@@ -152,7 +143,7 @@ TEST(SearchProcess, StopEndsASearchWithoutPlayingItsMove) {
         engine.SendLine(go);
         usleep(300 * 1000);
         engine.SendLine("stop");
-        const Reply reply = ParseBestMove(engine.WaitFor(IsBestMove).value_or(""));
+        const BestMoveReply reply = ReplyOf(engine.WaitFor(IsBestMove).value_or(""));
         EXPECT_EQ(before.count(reply.move), 1u) << go;
         EXPECT_EQ(RootMoves(engine), before) << go << ": the position stays";
     }
@@ -176,7 +167,7 @@ TEST(SearchProcess, PonderHitTurnsThePonderSearchIntoATimedOne) {
     engine.SendLine("go ponder wtime 2000 btime 2000");
     usleep(200 * 1000);
     engine.SendLine("ponderhit");
-    const Reply reply = ParseBestMove(engine.WaitFor(IsBestMove).value_or(""));
+    const BestMoveReply reply = ReplyOf(engine.WaitFor(IsBestMove).value_or(""));
     ASSERT_EQ(legal.count(reply.move), 1u) << reply.move;
     const std::set<std::string> after = RootMoves(engine);
     engine.Exchange({"position startpos moves d2d4 " + reply.move});
@@ -262,7 +253,7 @@ TEST(SearchProcess, MatesAreReportedAsMateDistances) {
     EngineProcess engine;
     ASSERT_TRUE(engine.Started());
     engine.Exchange({"position fen " + std::string(MateInTwo)});
-    const Reply reply = ParseBestMove(Go(engine, "go depth 8"));
+    const BestMoveReply reply = ReplyOf(Go(engine, "go depth 8"));
     bool mateTwo = false;
     for (const auto& line : engine.Lines()) mateTwo |= line.find(" score mate 2 ") != std::string::npos;
     EXPECT_TRUE(mateTwo);
@@ -303,7 +294,7 @@ TEST(SearchProcess, AnswersALegalMoveAtTheEndOfALongGame) {
     const std::set<std::string> legal = RootMoves(engine);
     ASSERT_EQ(legal.size(), 20u) << "the game was played to its end";
     for (const char* go : {"go depth 5", "go movetime 100"}) {
-        const Reply reply = ParseBestMove(Go(engine, go));
+        const BestMoveReply reply = ReplyOf(Go(engine, go));
         EXPECT_EQ(legal.count(reply.move), 1u) << go << ": " << reply.move;
         engine.Exchange({"position startpos moves" + moves});
     }

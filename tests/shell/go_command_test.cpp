@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "engine_process.h"
+#include "uci_replies.h"
 
-using testing_engine::EngineProcess;
+using namespace testing_engine;
 
 namespace {
-
-// The move, then perhaps the blank a reported variation leaves after it, then the ponder part.
-const std::regex BestMove(R"(bestmove ([a-h][1-8][a-h][1-8][nbrq]?) ?( ponder [a-h][1-8][a-h][1-8][nbrq]?)?)");
 
 struct Reply {
     std::string line;  // the bestmove line, empty when none came
@@ -25,22 +23,13 @@ struct Reply {
 Reply AwaitBestMove(EngineProcess& engine) {
     Reply reply;
     engine.TakeNewLines();
-    if (auto line = engine.WaitFor([](const std::string& l) { return l.starts_with("bestmove"); })) {
+    if (auto line = engine.WaitFor(IsBestMove)) {
         reply.line = *line;
-        std::smatch m;
-        if (std::regex_match(reply.line, m, BestMove)) reply.move = m[1];
+        if (auto parsed = ParseBestMove(reply.line)) reply.move = parsed->move;
     }
     reply.before = engine.TakeNewLines();
     if (!reply.before.empty()) reply.before.pop_back();
     return reply;
-}
-
-std::string PerftTotal(EngineProcess& engine, int depth) {
-    const auto lines = engine.Exchange({"perft " + std::to_string(depth)});
-    static const std::regex summary(R"(Nombre de noeuds : (\d+) ; .*)");
-    std::smatch m;
-    if (lines.empty() || !std::regex_match(lines.back(), m, summary)) return "none";
-    return m[1];
 }
 
 const std::vector<std::string> StartMoves = {
@@ -62,7 +51,7 @@ TEST(GoCommand, AnswersEachSearchWithOneBestMoveAndPlaysIt) {
     EXPECT_TRUE(IsStartMove(reply.move)) << reply.line;
     for (const std::string& line : reply.before) EXPECT_TRUE(line.starts_with("info ")) << line;
     // The move is now on the board: Black is to move, with its 20 replies.
-    EXPECT_EQ(PerftTotal(engine, 1), "20");
+    EXPECT_EQ(PerftTotal(engine, 1), 20);
     engine.SendLine("go depth 1");
     const Reply second = AwaitBestMove(engine);
     EXPECT_TRUE(std::regex_match(second.move, std::regex("[a-h][78][a-h][56]|[bg]8[a-h]6"))) << second.line;
@@ -81,7 +70,7 @@ TEST(GoCommand, WithoutALegalMoveAnswersNullMove) {
         engine.SendLine(position);
         engine.SendLine("go depth 3");
         EXPECT_EQ(AwaitBestMove(engine).line, "bestmove 0000") << position;
-        EXPECT_EQ(PerftTotal(engine, 1), "0") << position;
+        EXPECT_EQ(PerftTotal(engine, 1), 0) << position;
     }
 }
 
@@ -96,11 +85,11 @@ TEST(GoCommand, AStoppedSearchLeavesThePositionAndTheGameAsTheyWere) {
     engine.SendLine("stop");
     const Reply reply = AwaitBestMove(engine);
     ASSERT_TRUE(IsStartMove(reply.move)) << reply.line;
-    EXPECT_EQ(PerftTotal(engine, 2), "400");  // still the start position
+    EXPECT_EQ(PerftTotal(engine, 2), 400);  // still the start position
 
     // The unplayed move is not in the kept game either: this list is played in full.
     engine.Exchange({"position startpos moves " + reply.move});
-    const std::string continued = PerftTotal(engine, 2);
+    const int64_t continued = PerftTotal(engine, 2);
     engine.Exchange({"ucinewgame", "position startpos moves " + reply.move});
     EXPECT_EQ(continued, PerftTotal(engine, 2));
 }

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "engine_process.h"
+#include "uci_replies.h"
 
-using testing_engine::EngineProcess;
+using namespace testing_engine;
 
 namespace {
 
@@ -24,13 +25,7 @@ const std::vector<std::string> Identification = {
 };
 
 // The leaf count of depth 1, which tells the positions of these tests apart.
-int MovesOfPosition(EngineProcess& engine) {
-    const auto lines = engine.Exchange({"perft 1"});
-    static const std::regex summary(R"(Nombre de noeuds : (\d+) ; .*)");
-    std::smatch m;
-    if (lines.size() != 1 || !std::regex_match(lines[0], m, summary)) return -1;
-    return std::stoi(m[1]);
-}
+int64_t MovesOfPosition(EngineProcess& engine) { return PerftTotal(engine, 1); }
 
 }  // namespace
 

@@ -1,0 +1,29 @@
+#include "uci_replies.h"
+
+#include <regex>
+#include <vector>
+
+namespace testing_engine {
+
+bool IsBestMove(const std::string& line) { return line.starts_with("bestmove"); }
+
+std::optional<BestMoveReply> ParseBestMove(const std::string& line) {
+    static const std::regex bestMove(
+        "bestmove ([a-h][1-8][a-h][1-8][nbrq]?) ?( ponder ([a-h][1-8][a-h][1-8][nbrq]?))?");
+    std::smatch m;
+    if (!std::regex_match(line, m, bestMove)) return std::nullopt;
+    return BestMoveReply{m[1].str(), m[3].str()};
+}
+
+int64_t PerftTotal(EngineProcess& engine, int depth) {
+    static const std::regex rootLine(R"([a-h][1-8][a-h][1-8][nbrq]? : \d+)");
+    static const std::regex summary(R"(Nombre de noeuds : (\d+) ; .*)");
+    const std::vector<std::string> lines = engine.Exchange({"perft " + std::to_string(depth)});
+    std::smatch m;
+    if (lines.empty() || !std::regex_match(lines.back(), m, summary)) return -1;
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        if (!std::regex_match(lines[i], rootLine)) return -1;
+    return std::stoll(m[1].str());
+}
+
+}  // namespace testing_engine

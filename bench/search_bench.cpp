@@ -63,6 +63,10 @@ constexpr SearchCase Cases[] = {
     {"bishop against knight", "fen 8/5kpp/2n5/8/8/2B5/5PPP/6K1 w - - 0 1", 15, false},
 };
 
+// The recorded signature of the cases above. A change of the search that alters it
+// must say so in its commit; `make bench` fails while the two differ.
+constexpr uint64_t RecordedSignature = 108868512;
+
 constexpr int CompareNodes = 3000000;
 constexpr int SearchTimeoutMs = 120000;
 constexpr int SetupTimeoutMs = 10000;
@@ -206,6 +210,10 @@ bool RunFixedDepths(const BenchOptions& options) {
                 Mnps(signature, countedMs));
     std::printf("node signature: %" PRIu64 "%s\n", signature,
                 uncounted > 0 ? "  (INCOMPLETE: a position above gave no count)" : "");
+    if (uncounted == 0 && signature != RecordedSignature) {
+        std::printf("SIGNATURE CHANGED: recorded %" PRIu64 ", now %" PRIu64 "\n", RecordedSignature, signature);
+        ok = false;
+    }
     std::printf("(nodes: every node each search entered, counted on the engine's own code in a fresh child\n"
                 " process, since the binary prints no final total. time: the binary, from \"go\" to \"bestmove\".\n"
                 " Mnps: those nodes over that time.)\n\n");
@@ -280,10 +288,45 @@ bool RunComparison(const BenchOptions& options) {
     return ok;
 }
 
+// `torvanell bench`: the engine's own signature run, in one process.
+constexpr uint64_t RecordedBuiltInTotal = 16045687;
+
+bool RunBuiltInBench(const BenchOptions& options) {
+    std::printf("== \"torvanell bench\": the built-in fixed searches, in one process ==\n");
+    const std::string command = options.engine + " bench </dev/null";
+    const Clock::time_point started = Clock::now();
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return false;
+    std::string last, line;
+    for (int c; (c = std::fgetc(out)) != EOF;) {
+        if (c != '\n') {
+            line.push_back(static_cast<char>(c));
+        } else {
+            if (!line.empty()) last = line;
+            line.clear();
+        }
+    }
+    const bool exited = pclose(out) == 0;
+    const double ms = MillisecondsBetween(started, Clock::now());
+    unsigned long long nodes = 0, nps = 0;
+    if (!exited || std::sscanf(last.c_str(), "%llu nodes %llu nps", &nodes, &nps) != 2) {
+        std::printf("NO TOTAL: the bench ended without its \"N nodes M nps\" line\n\n");
+        return false;
+    }
+    std::printf("%llu nodes, %llu nps by its own clock, %.1f ms for the whole process\n", nodes, nps, ms);
+    if (nodes != RecordedBuiltInTotal) {
+        std::printf("SIGNATURE CHANGED: recorded %" PRIu64 ", now %llu\n\n", RecordedBuiltInTotal, nodes);
+        return false;
+    }
+    std::printf("\n");
+    return true;
+}
+
 }  // namespace
 
 bool RunSearchBenchmark(const BenchOptions& options) {
-    bool ok = RunFixedDepths(options);
+    bool ok = RunBuiltInBench(options);
+    ok = RunFixedDepths(options) && ok;
     ok = RunComparison(options) && ok;
     return ok;
 }

@@ -4,6 +4,8 @@
 #include "hash/trans_table.h"
 #include "position/setup.h"
 #include "position/tables.h"
+#include "search/time_control.h"
+#include "shell/interpreter.h"
 
 // Allocates the hash tables and builds the geometry and keys once per test binary,
 // as the engine does at start-up, then sets up the start position.
@@ -12,6 +14,7 @@ inline void EnsureEngineReady() {
         hash::AllocateHashTables();
         position::InitBoardTables();
         position::ResetPosition();
+        search::HandleInputLine = shell::InterpretDuringSearch;
         return true;
     }();
     (void)ready;

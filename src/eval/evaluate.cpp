@@ -12,7 +12,7 @@
 
 namespace eval {
 
-int16_t LazyEvalMargin = 85;
+int16_t LazyEvalMargin = LazyEvalMarginAtStartup;
 
 namespace {
 

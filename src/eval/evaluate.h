@@ -9,7 +9,8 @@ int16_t Evaluate();
 // Mobility count of the man in `slot` (0 for pawns and captured slots).
 int PieceMobility(int slot);
 
-// Largest |Evaluate| computed so far; only grows (85 at start-up).
+// Largest |Evaluate| computed so far; only grows from its start-up value.
+constexpr int16_t LazyEvalMarginAtStartup = 85;
 extern int16_t LazyEvalMargin;
 
 }  // namespace eval

@@ -1,7 +1,6 @@
 #include "search/time_control.h"
 
 #include <string>
-#include <utility>
 
 #include "position/state.h"
 #include "search/search_state.h"
@@ -11,6 +10,7 @@ namespace search {
 
 bool QuitRequested = false;
 bool FirstIterationDone = false;
+InputLineHandler HandleInputLine = nullptr;
 
 constexpr uint64_t InputPollInterval = 131072;
 constexpr int64_t MinimumReserveMs = 50;
@@ -36,26 +36,29 @@ bool WithinTimeBudget(uint64_t now) {
     return elapsed < TimeBudget * 90 / 100 && remaining > MinimumReserveMs;
 }
 
-namespace {
-
-// stop and quit: no limit is left that could keep the driver going.
-bool StopByCommand() {
+void StopByCommand() {
     InfiniteSearch = false;
     Pondering = false;
     StoppedByCommand = true;
     DepthLimit = 0;
     NodeLimit = 0;
     StopSearch = true;
-    return false;
 }
 
-}  // namespace
+void PonderHit() {
+    TimeBudget += static_cast<int64_t>((shell::ClockMs() - PonderStartTime) / 2);
+    Pondering = false;
+    StoppedByCommand = false;
+}
 
 bool PollInput() {
     // Once quit has been read, every search still to come before it ends at once.
-    if (QuitRequested) return StopByCommand();
+    if (QuitRequested) {
+        StopByCommand();
+        return false;
+    }
     if (!WithinTimeBudget(shell::ClockMs())) return false;
-    if (NodeCount % InputPollInterval != 0) return true;
+    if (NodeCount % InputPollInterval != 0 || !HandleInputLine) return true;
 
     std::string line;
     if (shell::InputAvailable()) line = shell::ReadInput();
@@ -63,27 +66,10 @@ bool PollInput() {
         // The end of input ends the search like quit: nobody is left to send stop.
         if (!shell::InputEnded()) return true;
         QuitRequested = true;
-        return StopByCommand();
+        StopByCommand();
+        return false;
     }
-    if (line == "stop") return StopByCommand();
-    if (line == "quit") {
-        QuitRequested = true;
-        return StopByCommand();
-    }
-    if (line == "ponderhit") {
-        // The ponder time already spent is half credited; the clock still runs
-        // from the start of the ponder search.
-        TimeBudget += static_cast<int64_t>((shell::ClockMs() - PonderStartTime) / 2);
-        Pondering = false;
-        StoppedByCommand = false;
-        return true;
-    }
-    if (line == "isready") {
-        shell::WriteLine("readyok");
-        return true;
-    }
-    shell::PendingLines.push_back(std::move(line));
-    return true;
+    return HandleInputLine(line);
 }
 
 }  // namespace search

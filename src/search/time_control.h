@@ -1,20 +1,32 @@
 // search/time_control.h — the time budget of a move and the in-search poll.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace search {
 
 // Milliseconds allowed for this move, from the side to move's clock and increment.
 int32_t AllocateTime();
 
-// Called every 2048 nodes: false when the search must stop (time, stop or quit).
-// Reads input every 131072 nodes; lines other than stop, quit, ponderhit and
-// isready are kept for the command loop.
+// Called every 2048 nodes: false when the search must stop (time, or a line that
+// ends it). Reads input every 131072 nodes and hands each line to HandleInputLine.
 bool PollInput();
 
 // The clock part of the poll at clock reading `now`: true while the search may go
 // on. Always true for searches without a time limit and before iteration 1 is done.
 bool WithinTimeBudget(uint64_t now);
+
+// What the interface does with a line read during a search; false ends the search.
+// Installed by the command layer; while it is null the search reads no input.
+using InputLineHandler = bool (*)(const std::string& line);
+extern InputLineHandler HandleInputLine;
+
+// The search ends at the next poll and leaves its move unplayed; no limit is left
+// that could keep the driver deepening.
+void StopByCommand();
+// A ponder search becomes a timed one: half the time already pondered is credited
+// to the budget, and the clock keeps running from the start of the ponder search.
+void PonderHit();
 
 // Set when "quit" (or the end of input) arrived during a search: the engine ends
 // after the search has reported its move.

@@ -28,6 +28,7 @@ bool NextLine(std::string& line) {
 
 void CommandLoop() {
     ConsoleSetup();
+    search::HandleInputLine = InterpretDuringSearch;
     WriteLine(Banner);
     std::string line;
     for (;;) {

@@ -5,6 +5,7 @@
 
 #include "hash/trans_table.h"
 #include "position/setup.h"
+#include "search/time_control.h"
 #include "shell/console.h"
 #include "shell/go_command.h"
 #include "shell/number_text.h"
@@ -61,6 +62,28 @@ void InterpretCommand(const std::string& line) {
     } else if (text.starts_with("perft ")) {
         PerftCommand(text);
     }
+}
+
+bool InterpretDuringSearch(const std::string& line) {
+    if (line == "stop") {
+        search::StopByCommand();
+        return false;
+    }
+    if (line == "quit") {
+        search::QuitRequested = true;
+        search::StopByCommand();
+        return false;
+    }
+    if (line == "ponderhit") {
+        search::PonderHit();
+        return true;
+    }
+    if (line == "isready") {
+        WriteLine("readyok");
+        return true;
+    }
+    PendingLines.push_back(line);
+    return true;
 }
 
 }  // namespace shell

@@ -29,7 +29,7 @@
 #include "position/setup.h"
 #include "position/tables.h"
 #include "search/search_state.h"
-#include "shell/interpreter.h"
+#include "uci/interpreter.h"
 
 namespace bench {
 
@@ -156,9 +156,9 @@ std::optional<uint64_t> ExactNodes(const SearchCase& c) {
         search::PlyLimit = search::PlyLimitDefault;
         position::InitBoardTables();
         position::ResetPosition();
-        shell::InterpretCommand("ucinewgame");
-        shell::InterpretCommand(std::string("position ") + c.position);
-        shell::InterpretCommand("go depth " + std::to_string(c.depth));
+        uci::InterpretCommand("ucinewgame");
+        uci::InterpretCommand(std::string("position ") + c.position);
+        uci::InterpretCommand("go depth " + std::to_string(c.depth));
         const uint64_t nodes = search::NodeCount;
         _exit(write(result[1], &nodes, sizeof nodes) == sizeof nodes ? 0 : 1);
     }

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "hash/trans_table.h"
-#include "position/setup.h"
 #include "position/tables.h"
-#include "search/time_control.h"
-#include "shell/interpreter.h"
+#include "search/search_state.h"
+#include "uci/game_record.h"
+#include "uci/interpreter.h"
 
 // Allocates the hash tables and builds the geometry and keys once per test binary,
 // as the engine does at start-up, then sets up the start position.
@@ -13,8 +13,8 @@ inline void EnsureEngineReady() {
     static const bool ready = [] {
         hash::AllocateHashTables();
         position::InitBoardTables();
-        position::ResetPosition();
-        search::HandleInputLine = shell::InterpretDuringSearch;
+        uci::ResetGame();
+        search::HandleInputLine = uci::InterpretDuringSearch;
         return true;
     }();
     (void)ready;

@@ -8,7 +8,6 @@
 #include "position/bitboards.h"
 #include "position/state.h"
 #include "position/tables.h"
-#include "search/search_state.h"
 
 namespace eval {
 
@@ -17,6 +16,13 @@ int16_t LazyEvalMargin = LazyEvalMarginAtStartup;
 namespace {
 
 using namespace position;
+
+// The weights of the terms.
+constexpr int DoubledPawnPenalty = 41, IsolatedPawnPenalty = 31;
+constexpr int UndevelopedPenalty = 11, DevelopmentPlies = 20;  // per minor piece at home, early on
+constexpr int UncastledPenalty = 50, CastlingPlies = 40;
+constexpr int BishopPairBonus = 54;
+constexpr int LoneKingWeight = 16;
 
 // All terms are 16-bit. Sums and products are wrapped to 16 bits only before a
 // division or a comparison: wrapping after every addition gives the same bits.
@@ -43,13 +49,11 @@ inline bool OnBoard(int slot) { return PieceTable[slot].square > 0; }
 // so a promoted pawn drops out.
 int16_t PawnStructure() {
     int counts[2][10] = {};  // files 1..8, with an empty file on either side
-    for (int slot = 1; slot <= 8; ++slot) {
-        const PieceRecord& man = PieceTable[slot];
-        if (man.square > 0 && man.kind == Pawn) ++counts[0][FileOfSquare[man.square]];
-    }
-    for (int slot = 17; slot <= 24; ++slot) {
-        const PieceRecord& man = PieceTable[slot];
-        if (man.square > 0 && man.kind == Pawn) ++counts[1][FileOfSquare[man.square]];
+    for (int side = 0; side < 2; ++side) {
+        for (int slot = RoleSlot(side, FirstPawnSlot); slot < RoleSlot(side, FirstKnightSlot); ++slot) {
+            const PieceRecord& man = PieceTable[slot];
+            if (man.square > 0 && man.kind == Pawn) ++counts[side][FileOfSquare[man.square]];
+        }
     }
     int faults[2];
     for (int side = 0; side < 2; ++side) {
@@ -59,7 +63,7 @@ int16_t PawnStructure() {
             if (count[file] > 1) doubled += count[file] - 1;
             if (count[file] > 0 && count[file - 1] == 0 && count[file + 1] == 0) isolated += count[file];
         }
-        faults[side] = 41 * doubled + 31 * isolated;
+        faults[side] = DoubledPawnPenalty * doubled + IsolatedPawnPenalty * isolated;
     }
     return Wrap16(Wrap16(faults[1] - faults[0]) / 4);
 }
@@ -72,15 +76,27 @@ int16_t CachedPawnStructure() {
     return pawn;
 }
 
-// Minor pieces of `side` still on their start squares.
+// Minor pieces of `side` (its role knights and bishops) still on their start squares.
 int Undeveloped(int side) {
-    if (side == 0) {
-        return (PieceTable[9].square == 2) + (PieceTable[10].square == 7) + (PieceTable[11].square == 3) +
-               (PieceTable[12].square == 6);
-    }
-    return (PieceTable[25].square == 58) + (PieceTable[26].square == 63) + (PieceTable[27].square == 59) +
-           (PieceTable[28].square == 62);
+    const int knight = RoleSlot(side, FirstKnightSlot), bishop = RoleSlot(side, FirstBishopSlot);
+    const int backRank = side == 0 ? 0 : 56;
+    return (PieceTable[knight].square == backRank + 2) + (PieceTable[knight + 1].square == backRank + 7) +
+           (PieceTable[bishop].square == backRank + 3) + (PieceTable[bishop + 1].square == backRank + 6);
 }
+
+// Is any of the side's role knights and bishops (slots 9..12 of its range) still on
+// the board? Minor pieces made by promotion sit in pawn slots and do not count.
+bool HasRoleMinor(int side) {
+    const int first = RoleSlot(side, FirstKnightSlot);
+    return OnBoard(first) || OnBoard(first + 1) || OnBoard(first + 2) || OnBoard(first + 3);
+}
+
+bool HasRoleRook(int side) {
+    const int first = RoleSlot(side, FirstRookSlot);
+    return OnBoard(first) || OnBoard(first + 1);
+}
+
+bool HasRoleQueen(int side) { return OnBoard(RoleSlot(side, QueenSlot)); }
 
 // Occluded fills (Kogge-Stone): every square that some man of `men` reaches along
 // one direction, up to and including its first occupied square. Men of one side
@@ -159,7 +175,7 @@ int PieceMobility(int slot) {
 }
 
 int16_t Evaluate() {
-    if (HalfmoveClock >= 100 || search::AbortFlag) return 0;
+    if (HalfmoveClock >= 100) return 0;
 
     const int16_t cached = hash::ProbeEvalCache();
     if (cached != hash::CacheMiss) return cached;
@@ -167,53 +183,52 @@ int16_t Evaluate() {
     const int us = SideToMove();
     const int them = us ^ 1;
 
-    int dev = 0;
-    if (Ply < 20) dev = 11 * (Undeveloped(them) - Undeveloped(us));
+    int development = 0;
+    if (Ply < DevelopmentPlies) development = UndevelopedPenalty * (Undeveloped(them) - Undeveloped(us));
 
     const int pawn = CachedPawnStructure();
 
     const SideSums white = SumSide(0);
     const SideSums black = SumSide(1);
-    int pw = white.placement;
-    int pb = black.placement;
-    if (WhitePieceCount == 1) pw += BareKingTable[PieceTable[WhiteKingSlot].square];
-    if (BlackPieceCount == 1) pb += BareKingTable[PieceTable[BlackKingSlot].square];
+    int whitePlacement = white.placement;
+    int blackPlacement = black.placement;
+    if (WhitePieceCount == 1) whitePlacement += BareKingTable[PieceTable[WhiteKingSlot].square];
+    if (BlackPieceCount == 1) blackPlacement += BareKingTable[PieceTable[BlackKingSlot].square];
 
-    int a = us == 0 ? white.mobility - black.mobility + pawn + pw - pb + dev
-                    : black.mobility - white.mobility - pawn + pb - pw + dev;
+    int score = us == 0 ? white.mobility - black.mobility + pawn + whitePlacement - blackPlacement + development
+                        : black.mobility - white.mobility - pawn + blackPlacement - whitePlacement + development;
 
-    if (Ply < 40) {
+    if (Ply < CastlingPlies) {
         const uint32_t castled[2] = {WhiteCastled, BlackCastled};
-        if (!(PositionFlags & castled[us])) a -= 50;
-        if (!(PositionFlags & castled[them])) a += 50;
+        if (!(PositionFlags & castled[us])) score -= UncastledPenalty;
+        if (!(PositionFlags & castled[them])) score += UncastledPenalty;
     }
 
     const uint32_t pair[2] = {WhiteBishopPair, BlackBishopPair};
     const bool ourPair = PositionFlags & pair[us];
     const bool theirPair = PositionFlags & pair[them];
-    if (ourPair && !theirPair) a += 54;
-    if (theirPair && !ourPair) a -= 54;
+    if (ourPair && !theirPair) score += BishopPairBonus;
+    if (theirPair && !ourPair) score -= BishopPairBonus;
 
     const int ourCount = us == 0 ? WhitePieceCount : BlackPieceCount;
     const int theirCount = us == 0 ? BlackPieceCount : WhitePieceCount;
     const int ourKing = KingSlot(us);
-    const int theirKing = KingSlot(us ^ 1);
+    const int theirKing = KingSlot(them);
     if (theirCount < 2) {
         // Drive the lone king: fewer squares for it and kings closer are better.
         const int from = PieceTable[ourKing].square, to = PieceTable[theirKing].square;
-        a -= 16 * (PieceMobility(theirKing) + std::abs(FileOfSquare[from] - FileOfSquare[to]) +
-                   std::abs(RankOfSquare[from] - RankOfSquare[to]));
+        score -= LoneKingWeight * (PieceMobility(theirKing) + std::abs(FileOfSquare[from] - FileOfSquare[to]) +
+                                   std::abs(RankOfSquare[from] - RankOfSquare[to]));
     } else if (ourCount < 2) {
-        a += 16 * PieceMobility(ourKing);
+        score += LoneKingWeight * PieceMobility(ourKing);
     }
 
-    int16_t sum = Wrap16(a);
-    if (ourCount == 2 && sum > 0) {
-        const int minor = us == 0 ? 9 : 25;
-        if (OnBoard(minor) || OnBoard(minor + 1) || OnBoard(minor + 2) || OnBoard(minor + 3)) sum = 0;
-    }
+    int16_t sum = Wrap16(score);
+    // King and one minor piece cannot win.
+    if (ourCount == 2 && sum > 0 && HasRoleMinor(us)) sum = 0;
+    // A rook against a rook, a queen against a queen, bare kings: drawn.
     if (WhitePieceCount == 2 && BlackPieceCount == 2 &&
-        (((OnBoard(13) || OnBoard(14)) && (OnBoard(29) || OnBoard(30))) || (OnBoard(15) && OnBoard(31)))) {
+        ((HasRoleRook(0) && HasRoleRook(1)) || (HasRoleQueen(0) && HasRoleQueen(1)))) {
         sum = 0;
     }
     if (WhitePieceCount == 1 && BlackPieceCount == 1) sum = 0;

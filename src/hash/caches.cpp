@@ -4,6 +4,11 @@
 
 namespace hash {
 
+HashPion* PawnCache = nullptr;
+HashEval* EvalCache = nullptr;
+int32_t PawnCacheEntries = 0;
+int32_t EvalCacheEntries = 0;
+
 namespace {
 
 // Both caches are direct-mapped: one record per key modulo the entry count.

@@ -1,4 +1,5 @@
-// hash/caches.h — the direct-mapped pawn-structure and evaluation caches.
+// hash/caches.h — the direct-mapped pawn-structure and evaluation caches. Their
+// sizes and life belong to the transposition table's budget (trans_table.h).
 #pragma once
 #include <cstdint>
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "position/invariants.h"
 #include "position/state.h"
 #include "position/tables.h"
 
@@ -62,98 +63,112 @@ inline void LoseMan(int slot, int square, int side) {
     if (side == 0) --WhitePieceCount; else --BlackPieceCount;
 }
 
-// Moves slot `s` from `o` to `d` on the board, masks and keys; `k` is its kind before
-// the move, `newKind` after (differs on promotion).
-inline void ShiftMan(int s, int o, int d, int k, int newKind, int side) {
-    PositionKey ^= PieceKeys[s][o] ^ PieceKeys[s][d];
-    if (k == Pawn) PawnKey ^= PieceKeys[s][o];
-    if (newKind == Pawn) PawnKey ^= PieceKeys[s][d];
-    Board[d] = s;
-    Board[o] = 0;
-    PieceTable[s].square = d;
-    ColourMask[side] ^= SquareBit(o) | SquareBit(d);
-    KindMask[k] ^= SquareBit(o);
-    KindMask[newKind] ^= SquareBit(d);
+// Moves `slot` from `origin` to `destination` on the board, masks and keys; `kind`
+// is its kind before the move, `newKind` after (they differ on promotion).
+inline void ShiftMan(int slot, int origin, int destination, int kind, int newKind, int side) {
+    PositionKey ^= PieceKeys[slot][origin] ^ PieceKeys[slot][destination];
+    if (kind == Pawn) PawnKey ^= PieceKeys[slot][origin];
+    if (newKind == Pawn) PawnKey ^= PieceKeys[slot][destination];
+    Board[destination] = slot;
+    Board[origin] = 0;
+    PieceTable[slot].square = destination;
+    ColourMask[side] ^= SquareBit(origin) | SquareBit(destination);
+    KindMask[kind] ^= SquareBit(origin);
+    KindMask[newKind] ^= SquareBit(destination);
+}
+
+// Castling moves the rook beside the king: from its corner to the square the king
+// crossed.
+inline void CastleRook(UndoRecord& undo, int side, int origin, int destination) {
+    const int base = side == 0 ? 0 : 56;
+    const bool kingSide = destination > origin;
+    const int rookFrom = kingSide ? base + 8 : base + 1;
+    const int rookTo = kingSide ? base + 6 : base + 4;
+    const int rook = Board[rookFrom];
+    PositionKey ^= PieceKeys[rook][rookFrom] ^ PieceKeys[rook][rookTo];
+    Board[rookTo] = rook;
+    Board[rookFrom] = 0;
+    PieceTable[rook].square = rookTo;
+    ColourMask[side] ^= SquareBit(rookFrom) | SquareBit(rookTo);
+    KindMask[Rook] ^= SquareBit(rookFrom) | SquareBit(rookTo);
+    undo.rook = static_cast<uint8_t>(rook);
+    undo.rookFrom = static_cast<uint8_t>(rookFrom);
+    undo.rookTo = static_cast<uint8_t>(rookTo);
+}
+
+// The bishop-pair flag of the side that owns `captured` goes when one of its two
+// role bishops is taken.
+inline uint32_t BishopPairLost(int captured) {
+    const int side = SlotSide(captured);
+    const int first = RoleSlot(side, FirstBishopSlot);
+    if (captured != first && captured != first + 1) return 0;
+    return side == 0 ? WhiteBishopPair : BlackBishopPair;
 }
 
 // Shared body of both makes; `full` adds castling, rights, bishop pairs and the clock.
 template <bool full>
-inline void Make(int o, int d, int promotion) {
+inline void Make(int origin, int destination, int promotion) {
     const int us = SideToMove(), them = us ^ 1;
     const int sign = us == 0 ? 1 : -1;
-    const int s = Board[o];
-    const int k = PieceTable[s].kind;
-    UndoRecord& u = BeginUndo(UndoMove);
-    u.slot = static_cast<uint8_t>(s);
-    u.from = static_cast<uint8_t>(o);
-    u.to = static_cast<uint8_t>(d);
-    u.oldKind = static_cast<uint8_t>(k);
+    const int slot = Board[origin];
+    const int kind = PieceTable[slot].kind;
+    UndoRecord& undo = BeginUndo(UndoMove);
+    undo.slot = static_cast<uint8_t>(slot);
+    undo.from = static_cast<uint8_t>(origin);
+    undo.to = static_cast<uint8_t>(destination);
+    undo.oldKind = static_cast<uint8_t>(kind);
 
-    bool reset = k == Pawn;
-    if (k == Pawn && d == EnPassantSquare) {
-        const int e = us == 0 ? d - 8 : d + 8;
-        const int p = Board[e];
-        MaterialBalance += sign * PieceTable[p].value;
-        PositionKey ^= PieceKeys[p][e];
-        PawnKey ^= PieceKeys[p][e];
-        LoseMan(p, e, them);
-        Board[e] = 0;
-        u.captured = static_cast<uint8_t>(p);
-        u.capturedFrom = static_cast<uint8_t>(e);
-        ShiftMan(s, o, d, k, k, us);
+    bool resetsClock = kind == Pawn;
+    if (kind == Pawn && destination == EnPassantSquare) {
+        const int takenFrom = us == 0 ? destination - 8 : destination + 8;
+        const int taken = Board[takenFrom];
+        MaterialBalance += sign * PieceTable[taken].value;
+        PositionKey ^= PieceKeys[taken][takenFrom];
+        PawnKey ^= PieceKeys[taken][takenFrom];
+        LoseMan(taken, takenFrom, them);
+        Board[takenFrom] = 0;
+        undo.captured = static_cast<uint8_t>(taken);
+        undo.capturedFrom = static_cast<uint8_t>(takenFrom);
+        ShiftMan(slot, origin, destination, kind, kind, us);
         EnPassantSquare = NoSquare;
     } else {
-        EnPassantSquare = (k == Pawn && std::abs(d - o) == 16) ? (o + d) / 2 : NoSquare;
-        const int c = Board[d];
-        if (c) {
-            reset = true;
-            MaterialBalance += sign * PieceTable[c].value;
-            PositionKey ^= PieceKeys[c][d];
-            if (PieceTable[c].kind == Pawn) PawnKey ^= PieceKeys[c][d];
-            LoseMan(c, d, them);
-            u.captured = static_cast<uint8_t>(c);
-            u.capturedFrom = static_cast<uint8_t>(d);
-            if (full) {
-                if (us == 0 && (c == 27 || c == 28)) PositionFlags &= ~BlackBishopPair;
-                if (us == 1 && (c == 11 || c == 12)) PositionFlags &= ~WhiteBishopPair;
-            }
+        const bool doubleStep = kind == Pawn && std::abs(destination - origin) == 16;
+        EnPassantSquare = doubleStep ? (origin + destination) / 2 : NoSquare;
+        const int captured = Board[destination];
+        if (captured) {
+            resetsClock = true;
+            MaterialBalance += sign * PieceTable[captured].value;
+            PositionKey ^= PieceKeys[captured][destination];
+            if (PieceTable[captured].kind == Pawn) PawnKey ^= PieceKeys[captured][destination];
+            LoseMan(captured, destination, them);
+            undo.captured = static_cast<uint8_t>(captured);
+            undo.capturedFrom = static_cast<uint8_t>(destination);
+            if (full) PositionFlags &= ~BishopPairLost(captured);
         }
         if (full) {
-            uint32_t lost = CornerRights(o) | CornerRights(d);
-            if (k == King) {
+            uint32_t lost = CornerRights(origin) | CornerRights(destination);
+            if (kind == King) {
                 lost |= us == 0 ? (WhiteKingSideRight | WhiteQueenSideRight)
                                 : (BlackKingSideRight | BlackQueenSideRight);
-                if (std::abs(d - o) == 2) {
+                if (std::abs(destination - origin) == 2) {
                     PositionFlags |= us == 0 ? WhiteCastled : BlackCastled;
-                    const int base = us == 0 ? 0 : 56;
-                    const int rookFrom = d > o ? base + 8 : base + 1;
-                    const int rookTo = d > o ? base + 6 : base + 4;
-                    const int r = Board[rookFrom];
-                    PositionKey ^= PieceKeys[r][rookFrom] ^ PieceKeys[r][rookTo];
-                    Board[rookTo] = r;
-                    Board[rookFrom] = 0;
-                    PieceTable[r].square = rookTo;
-                    ColourMask[us] ^= SquareBit(rookFrom) | SquareBit(rookTo);
-                    KindMask[Rook] ^= SquareBit(rookFrom) | SquareBit(rookTo);
-                    u.rook = static_cast<uint8_t>(r);
-                    u.rookFrom = static_cast<uint8_t>(rookFrom);
-                    u.rookTo = static_cast<uint8_t>(rookTo);
+                    CastleRook(undo, us, origin, destination);
                 }
             }
             lost &= PositionFlags;
             PositionKey ^= CastleKeys(lost);
             PositionFlags &= ~lost;
         }
-        int newKind = k;
+        int newKind = kind;
         if (promotion >= Knight && promotion <= Queen) {
             newKind = promotion;
-            PieceTable[s].kind = promotion;
-            PieceTable[s].value = PieceValue[promotion];
+            PieceTable[slot].kind = promotion;
+            PieceTable[slot].value = PieceValue[promotion];
             MaterialBalance += sign * (PieceValue[promotion] - PieceValue[Pawn]);
         }
-        ShiftMan(s, o, d, k, newKind, us);
+        ShiftMan(slot, origin, destination, kind, newKind, us);
     }
-    if (full) HalfmoveClock = reset ? 0 : HalfmoveClock + 1;
+    if (full) HalfmoveClock = resetsClock ? 0 : HalfmoveClock + 1;
     PositionFlags ^= BlackToMove;
     PositionKey ^= us == 0 ? WhiteMovedKey : BlackMovedKey;
     FinishMake();
@@ -161,9 +176,15 @@ inline void Make(int o, int d, int promotion) {
 
 }  // namespace
 
-void MakeMove(int origin, int destination, int promotion) { Make<true>(origin, destination, promotion); }
+void MakeMove(int origin, int destination, int promotion) {
+    Make<true>(origin, destination, promotion);
+    TORVANELL_CHECK_POSITION("MakeMove");
+}
 
-void MakeCapture(int origin, int destination, int promotion) { Make<false>(origin, destination, promotion); }
+void MakeCapture(int origin, int destination, int promotion) {
+    Make<false>(origin, destination, promotion);
+    TORVANELL_CHECK_POSITION("MakeCapture");
+}
 
 void MakeNullMove() {
     UndoRecord& u = UndoJournal[Ply];
@@ -174,17 +195,21 @@ void MakeNullMove() {
     PositionFlags ^= BlackToMove;
     PositionKey ^= NullMoveKey;
     FinishMake();
+    TORVANELL_CHECK_POSITION("MakeNullMove");
 }
 
 void UnmakeMove() {
-    const int p = Ply - 1;
-    const UndoRecord& u = UndoJournal[p];
-    PositionKey = KeyHistory[p];
-    PawnKey = PawnKeyHistory[p];
+    const int previous = Ply - 1;
+    const UndoRecord& u = UndoJournal[previous];
+    PositionKey = KeyHistory[previous];
+    PawnKey = PawnKeyHistory[previous];
     PositionFlags = u.flags;
     EnPassantSquare = u.enPassant;
-    Ply = p;
-    if (u.kind == UndoNull) return;
+    Ply = previous;
+    if (u.kind == UndoNull) {
+        TORVANELL_CHECK_POSITION("UnmakeMove");
+        return;
+    }
 
     std::memcpy(ColourMask, u.colourMask, sizeof(ColourMask));
     std::memcpy(KindMask, u.kindMask, sizeof(KindMask));
@@ -193,12 +218,12 @@ void UnmakeMove() {
     WhitePieceCount = u.whiteCount;
     BlackPieceCount = u.blackCount;
 
-    const int s = u.slot;
+    const int slot = u.slot;
     Board[u.to] = 0;
-    Board[u.from] = s;
-    PieceTable[s].square = u.from;
-    PieceTable[s].kind = u.oldKind;
-    PieceTable[s].value = PieceValue[u.oldKind];
+    Board[u.from] = slot;
+    PieceTable[slot].square = u.from;
+    PieceTable[slot].kind = u.oldKind;
+    PieceTable[slot].value = PieceValue[u.oldKind];
     if (u.captured) {
         Board[u.capturedFrom] = u.captured;
         PieceTable[u.captured].square = u.capturedFrom;
@@ -208,6 +233,7 @@ void UnmakeMove() {
         Board[u.rookFrom] = u.rook;
         PieceTable[u.rook].square = u.rookFrom;
     }
+    TORVANELL_CHECK_POSITION("UnmakeMove");
 }
 
 }  // namespace position

@@ -4,6 +4,7 @@
 
 #include "position/attacks.h"
 #include "position/bitboards.h"
+#include "position/invariants.h"
 #include "position/moves.h"
 #include "position/state.h"
 #include "position/tables.h"
@@ -89,9 +90,9 @@ inline bool EnPassantLegal(const Legality& L, int from, int ep) {
     return true;
 }
 
-// The pawn that may take en passant from `q`, by the file rules of the generator.
-inline bool TakesEnPassant(int us, int q) {
-    const int ep = EnPassantSquare;
+// The pawn on `q` may take en passant onto `ep` (NoSquare: no such square), by the
+// file rules of the generator.
+inline bool TakesEnPassant(int us, int q, int ep) {
     if (ep == NoSquare || RankOfSquare[ep] != (us == 0 ? 6 : 3)) return false;
     if (us == 0) return (ep - 9 == q && FileOfSquare[ep] > 1) || (ep - 7 == q && FileOfSquare[ep] < 8);
     return (ep + 7 == q && FileOfSquare[ep] > 1) || (ep + 9 == q && FileOfSquare[ep] < 8);
@@ -135,8 +136,9 @@ inline void PawnCaptures(const Legality& L, Emitter& out, int slot, int q, uint6
     if (FileOfSquare[q] < 8) take(towardH);
 }
 
+// Every move of the pawn in `slot` on `q`; en passant onto `ep` (NoSquare: none).
 template <int us>
-inline void PawnMoves(const Legality& L, Emitter& out, int slot, int q) {
+inline void PawnMoves(const Legality& L, Emitter& out, int slot, int q, int ep) {
     constexpr int push = us == 0 ? 8 : -8;
     const int one = q + push;
     if (Board[one] == 0) {
@@ -149,7 +151,7 @@ inline void PawnMoves(const Legality& L, Emitter& out, int slot, int q) {
         if (second && Board[one + push] == 0 && Allowed(L, q, one + push)) out.Add(slot, one + push, -1);
     }
     PawnCaptures<us>(L, out, slot, q, L.enemy);
-    if (TakesEnPassant(us, q) && EnPassantLegal(L, q, EnPassantSquare)) out.Add(slot, EnPassantSquare, -1);
+    if (TakesEnPassant(us, q, ep) && EnPassantLegal(L, q, ep)) out.Add(slot, ep, -1);
 }
 
 // Castling with the right kept: the squares between king and rook are empty and
@@ -190,7 +192,7 @@ void Generate(const Legality& L) {
         const int q = PieceTable[slot].square;
         if (q < 1) continue;
         switch (PieceTable[slot].kind) {
-            case Pawn: PawnMoves<us>(L, out, slot, q); break;
+            case Pawn: PawnMoves<us>(L, out, slot, q, EnPassantSquare); break;
             case Knight: {
                 const Ray& jumps = RayTable[q][9];
                 for (int i = 0; i < jumps.count; ++i)
@@ -289,11 +291,12 @@ void Captures(const Legality& L) {
                 if (hits) PawnCaptures<us>(L, out, slot, q, hits);
                 break;
             }
-            default: {
+            case King: {
                 const uint64_t hits = KingMask[q] & victims;
                 if (hits) StepCaptures(L, out, slot, q, hits, true);
                 break;
             }
+            default: break;
         }
     }
     MoveLists[Ply].count = out.count;
@@ -354,18 +357,14 @@ int Count(const Legality& L) {
         Move scratch[16];
         Emitter out{scratch, 0};  // fills entries 1..12 at most
         const int q = FirstSquare(b);
-        const int slot = Board[q];
-        const int saved = EnPassantSquare;
-        EnPassantSquare = NoSquare;  // counted below with the others
-        PawnMoves<us>(L, out, slot, q);
-        EnPassantSquare = saved;
+        PawnMoves<us>(L, out, Board[q], q, NoSquare);  // en passant is counted below
         count += out.count;
     }
     const int ep = EnPassantSquare;
     if (ep != NoSquare) {
         for (uint64_t b = pawns & PawnAttackMask[us ^ 1][ep]; b; b &= b - 1) {
             const int q = FirstSquare(b);
-            count += TakesEnPassant(us, q) && EnPassantLegal(L, q, ep);
+            count += TakesEnPassant(us, q, ep) && EnPassantLegal(L, q, ep);
         }
     }
     return count;
@@ -373,27 +372,29 @@ int Count(const Legality& L) {
 
 }  // namespace
 
-void GenerateMoves() {
+MoveList& GenerateMoves() {
     const Legality L = Prepare();
+    TORVANELL_CHECK((InCheckAtPly[Ply] != 0) == (L.checkers != 0), "InCheckAtPly set before GenerateMoves");
     if (L.us == 0) Generate<0>(L);
     else Generate<1>(L);
+    return MoveLists[Ply];
 }
 
-void GenerateCaptures() {
+MoveList& GenerateCaptures() {
     const Legality L = Prepare();
     if (L.us == 0) Captures<0>(L);
     else Captures<1>(L);
+    return MoveLists[Ply];
 }
 
-void GenerateLegalMoves() {
+MoveList& GenerateLegalMoves() {
     InCheckAtPly[Ply] = KingAttacked(SideToMove());
-    GenerateMoves();
+    return GenerateMoves();
 }
 
 bool IsLegalMove(int from, int to, int promotion) {
-    GenerateLegalMoves();
+    const MoveList& list = GenerateLegalMoves();
     const uint8_t wanted = promotion >= Knight && promotion <= Queen ? static_cast<uint8_t>(promotion) : NoPromotion;
-    const MoveList& list = MoveLists[Ply];
     for (int i = 1; i <= list.count; ++i) {
         const Move& m = list.moves[i];
         if (m.to == to && m.promo == wanted && PieceTable[m.slot].square == from) return true;

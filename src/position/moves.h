@@ -1,4 +1,5 @@
-// position/moves.h — moves and the per-ply move lists.
+// position/moves.h — making, comparing and listing moves (the Move and MoveList
+// types themselves live with the position's state).
 #pragma once
 #include "position/state.h"
 
@@ -9,16 +10,9 @@ inline Move NewMove(int slot, int to, int promo) {
     Move m;
     m.slot = static_cast<uint8_t>(slot);
     m.to = static_cast<uint8_t>(to);
-    m.promo = (promo >= 2 && promo <= 5) ? static_cast<uint8_t>(promo) : NoPromotion;
-    m.unused = 0;
+    m.promo = (promo >= Knight && promo <= Queen) ? static_cast<uint8_t>(promo) : NoPromotion;
     m.score = 0;
     return m;
-}
-
-// Appends to the list of the current ply.
-inline void AddMove(Move m) {
-    MoveList& list = MoveLists[Ply];
-    list.moves[++list.count] = m;
 }
 
 // Two moves match when slot, destination and promotion agree (scores never count).
@@ -26,7 +20,8 @@ inline bool SameMove(const Move& a, const Move& b) {
     return a.slot == b.slot && a.to == b.to && a.promo == b.promo;
 }
 
-// Promotion kind as the make functions take it: 2..5, or -1 for none.
-inline int PromotionArg(const Move& m) { return m.promo == NoPromotion ? -1 : m.promo; }
+// A promotion byte (2..5, NoPromotion) as the make functions take it: -1 for none.
+inline int PromotionArg(uint8_t promo) { return promo == NoPromotion ? -1 : promo; }
+inline int PromotionArg(const Move& m) { return PromotionArg(m.promo); }
 
 }  // namespace position

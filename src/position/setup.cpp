@@ -2,11 +2,8 @@
 
 #include <cstring>
 
-#include "hash/trans_table.h"
 #include "position/state.h"
 #include "position/tables.h"
-#include "search/search_state.h"
-#include "shell/game_record.h"
 
 namespace position {
 
@@ -16,8 +13,8 @@ struct InitialMan {
     int slot, square, kind;
 };
 
-// Slot roles of the initial array: pawns a..h, knights b/g, bishops c/f, rooks a/h,
-// queen, king — White in 1..16, Black in 17..32.
+// The initial array: slots in role order (pawns a..h, knights b/g, bishops c/f,
+// rooks a/h, queen, king), White in 1..16, Black in 17..32.
 constexpr InitialMan InitialArray[32] = {
     {1, 9, Pawn},     {2, 10, Pawn},    {3, 11, Pawn},    {4, 12, Pawn},
     {5, 13, Pawn},    {6, 14, Pawn},    {7, 15, Pawn},    {8, 16, Pawn},
@@ -63,20 +60,19 @@ int KindOfLetter(char c) {
 int SlotForLetter(char c, FenCounters& counters) {
     const int kind = KindOfLetter(c);
     const int side = (c >= 'a' && c <= 'z') ? 1 : 0;
-    const int base = side ? 16 : 0;
     const int seen = counters.letters[static_cast<unsigned char>(c)]++;
     int role = 0;
     switch (kind) {
-        case Knight: role = seen < 2 ? 9 + seen : 0; break;
-        case Bishop: role = seen < 2 ? 11 + seen : 0; break;
-        case Rook: role = seen < 2 ? 13 + seen : 0; break;
-        case Queen: role = seen < 1 ? 15 : 0; break;
-        case King: return seen < 1 ? base + 16 : 0;
+        case Knight: role = seen < 2 ? FirstKnightSlot + seen : 0; break;
+        case Bishop: role = seen < 2 ? FirstBishopSlot + seen : 0; break;
+        case Rook: role = seen < 2 ? FirstRookSlot + seen : 0; break;
+        case Queen: role = seen < 1 ? QueenSlot : 0; break;
+        case King: return seen < 1 ? RoleSlot(side, WhiteKingSlot) : 0;
         default: break;
     }
-    if (role) return base + role;
+    if (role) return RoleSlot(side, role);
     if (counters.pawnSlots[side] >= 8) return 0;
-    return base + 1 + counters.pawnSlots[side]++;
+    return RoleSlot(side, FirstPawnSlot + counters.pawnSlots[side]++);
 }
 
 bool PlaceMen(std::string_view text, size_t& space, bool& bothKings) {
@@ -184,7 +180,7 @@ bool ParseOnReset(std::string_view text) {
     for (int slot = 1; slot <= 32; ++slot) {
         const PieceRecord& r = PieceTable[slot];
         if (r.square == NoSquare) continue;
-        if (slot <= 16) {
+        if (SlotSide(slot) == 0) {
             MaterialBalance += r.value;
             ++WhitePieceCount;
         } else {
@@ -198,7 +194,7 @@ bool ParseOnReset(std::string_view text) {
 
 }  // namespace
 
-void ResetPosition() {
+int ResetPosition() {
     // The game just ended reached at most its last ply plus a search above it.
     TouchPly(Ply + SearchMargin + 1);
     PieceTable[0] = PieceRecord{0, 0, 0};
@@ -207,15 +203,12 @@ void ResetPosition() {
         PieceTable[man.slot] = PieceRecord{man.square, man.kind, PieceValue[man.kind]};
         Board[man.square] = man.slot;
     }
-    shell::GameMoves.clear();
-    shell::GameFromStartPosition = true;
     PositionFlags = ResetFlags;
     Ply = 1;
     WhitePieceCount = BlackPieceCount = 16;
     HalfmoveClock = 0;
     EnPassantSquare = NoSquare;
     MaterialBalance = 0;
-    search::NodeCount = 0;
 
     PositionKey = 0;
     PawnKey = 0;
@@ -228,27 +221,16 @@ void ResetPosition() {
     RebuildMasks();
 
     const int highest = StackHighWater < StackPlies + 1 ? StackHighWater : StackPlies + 1;
-    for (int ply = 0; ply <= highest; ++ply) {
-        InCheckAtPly[ply] = 0;
-        UndoJournal[ply].kind = UndoNone;
-    }
-    search::ClearPlyTables(highest);
+    for (int ply = 0; ply <= highest; ++ply) InCheckAtPly[ply] = 0;
     StackHighWater = SearchMargin + 1;
+    return highest;
 }
 
 bool ParseFen(std::string_view text) {
-    hash::ClearHashTables();
     if (ParseOnReset(text)) return true;
     // Never leave a half-built position behind a failed setup.
     ResetPosition();
     return false;
-}
-
-int SquareFromText(std::string_view text) {
-    if (text.size() != 2) return NoSquare;
-    const char file = text[0], rank = text[1];
-    if (file < 'a' || file > 'h' || rank < '1' || rank > '8') return NoSquare;
-    return (file - 'a' + 1) + 8 * (rank - '1');
 }
 
 }  // namespace position

@@ -17,8 +17,19 @@ constexpr Square NoSquare = -1;
 enum : int { Pawn = 1, Knight = 2, Bishop = 3, Rook = 4, Queen = 5, King = 6 };
 constexpr int PieceValue[7] = {0, 100, 325, 325, 500, 975, 0};
 
+// Slot roles. White's men use slots 1..16 and Black's the same roles 16 higher:
+// pawns from 1, knights 9 and 10, bishops 11 and 12, rooks 13 and 14, queen 15,
+// king 16. A promoted pawn keeps its slot; a FEN's extra men take pawn slots.
+constexpr int BlackSlotOffset = 16;
+constexpr int FirstPawnSlot = 1;
+constexpr int FirstKnightSlot = 9;
+constexpr int FirstBishopSlot = 11;
+constexpr int FirstRookSlot = 13;
+constexpr int QueenSlot = 15;
 constexpr int WhiteKingSlot = 16;
 constexpr int BlackKingSlot = 32;
+// Slot of a role (one of the constants above) for side 0 (White) or 1 (Black).
+constexpr int RoleSlot(int side, int whiteSlot) { return whiteSlot + side * BlackSlotOffset; }
 
 // PositionFlags bits.
 enum : uint32_t {
@@ -56,7 +67,6 @@ struct Move {
     uint8_t slot;
     uint8_t to;
     uint8_t promo;
-    uint8_t unused;
     int16_t score;
 };
 constexpr uint8_t NoPromotion = 255;
@@ -78,7 +88,7 @@ struct UndoRecord {
     int32_t material;
     int32_t whiteCount;
     int32_t blackCount;
-    uint8_t kind;          // UndoNone, UndoMove, UndoNull
+    uint8_t kind;          // UndoMove, UndoNull
     uint8_t slot;          // the man that moved
     uint8_t from;
     uint8_t to;
@@ -89,7 +99,7 @@ struct UndoRecord {
     uint8_t rookTo;
     uint8_t oldKind;       // mover's kind before a promotion
 };
-enum : uint8_t { UndoNone = 0, UndoMove = 1, UndoNull = 2 };
+enum : uint8_t { UndoMove = 1, UndoNull = 2 };
 
 // ---- the position -------------------------------------------------------------
 extern int32_t Board[65];               // slot on each square, 0 empty; [0] unused
@@ -120,8 +130,7 @@ extern MoveList MoveLists[StackPlies + 2];
 extern int32_t StackHighWater;
 
 inline int SideToMove() { return static_cast<int>(PositionFlags & BlackToMove); }
-inline bool IsWhiteSlot(int slot) { return slot >= 1 && slot <= 16; }
-inline int SlotSide(int slot) { return slot > 16 ? 1 : 0; }
+inline int SlotSide(int slot) { return slot > BlackSlotOffset ? 1 : 0; }
 inline uint64_t SquareBit(int square) { return uint64_t{1} << (square - 1); }
 inline uint64_t Occupied() { return ColourMask[0] | ColourMask[1]; }
 inline int KingSlot(int side) { return side ? BlackKingSlot : WhiteKingSlot; }

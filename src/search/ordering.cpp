@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "eval/piece_square.h"
-#include "hash/trans_table.h"
 #include "position/attacks.h"
 #include "position/bitboards.h"
 #include "position/moves.h"
@@ -27,7 +26,7 @@ constexpr int32_t HistoryCap = 512;
 constexpr int16_t CheckBonus = 75;
 
 inline bool IsHashMove(const Move& m) {
-    const hash::HashMoveBytes& h = hash::HashMove;
+    const hash::HashMoveBytes& h = HashMove;
     return m.slot == h.slot && m.to == h.to && m.promo == h.promo;
 }
 

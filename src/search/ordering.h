@@ -19,8 +19,9 @@ void OrderCaptures();
 // After MakeMove: is the side now to move attacked through `from` or `to`?
 bool GivesCheck(int from, int to);
 
-// Killer and history updates after a beta cut-off by `m`, the j-th move tried
-// (j = 1 for the first). Called after the move has been taken back.
+// Killer and history updates after a beta cut-off by `m`, called after the move has
+// been taken back. The history counter of the move's kind and destination grows by
+// `amount`: the number of moves tried before it (0 for the first).
 void UpdateKillersPv(const position::Move& m);
 void UpdateKillersRoot(const position::Move& m);
 void UpdateKillersQuiescence(const position::Move& m);

@@ -8,88 +8,68 @@
 #include "search/ordering.h"
 #include "search/repetition.h"
 #include "search/search_node.h"
-#include "search/time_control.h"
-#include "shell/console.h"
 
 namespace search {
 
 namespace {
 
-constexpr int16_t RazorMargin[8] = {0, 125, 125, 300, 300, 400, 400, 500};
+inline int16_t NullMoveDepth(int16_t depth) {
+    return static_cast<int16_t>(depth > NullMoveHalvingDepth ? depth / 2 - 1 : depth - NullMoveShallowReduction);
+}
 
-// Written by the probe of each node and read right after it; one byte for the whole
-// search, like HashMove.
-uint8_t HashHint = 128;
+inline int16_t IidDepth(int16_t depth) {
+    return static_cast<int16_t>(depth > IidDeepDepth ? depth - IidDeepReduction : depth - IidShallowReduction);
+}
 
 }  // namespace
 
-int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, shell::PvLine& line,
-                 bool allowNull, bool inCheck, bool isPv, int32_t parentMoveCount) {
+int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeKind kind,
+                 int32_t parentMoveCount) {
     using namespace position;
+    const bool inCheck = kind.inCheck, isPv = kind.isPv;
 
     // ---- node entry ----------------------------------------------------------------
-    if (AbortFlag) return 0;
-    if (NodeLimitReached()) return 0;
-    if ((NodeCount & 2047) == 0) {
-        if (!PollInput()) {
-            AbortFlag = true;
-            return 0;
-        }
-        ReportProgress(shell::ClockMs());
-    }
-    ++NodeCount;
-    const int32_t d = Ply - hash::SearchGeneration;
-    if (d > shell::SelDepth) shell::SelDepth = d;
+    if (!EnterNode<true>()) return 0;
+    const int32_t fromRoot = PliesFromRoot();
+    if (fromRoot > SelDepth) SelDepth = fromRoot;
 
     if (HalfmoveClock >= 100 || IsRepetition()) return 0;
     if (depth <= 0) return Quiescence(alpha, beta, isPv);
     if (AtStackBound()) return StaticValue();
 
-    // Mate-distance pruning: no line through here can beat a mate already this near.
-    const int16_t u = static_cast<int16_t>(MateBound - d);
-    if (u < beta) {
-        beta = u;
-        if (u <= alpha) {
-            StoreNoMove(depth, u, hash::BoundExact);
-            return u;
-        }
-    }
-    const int16_t l = Negate(u);
-    if (l > alpha) {
-        alpha = l;
-        if (l >= beta) {
-            StoreNoMove(depth, l, hash::BoundExact);
-            return l;
-        }
+    int16_t cut;
+    if (MateDistanceCut(fromRoot, alpha, beta, cut)) {
+        StoreNoMove(depth, cut, hash::BoundExact);
+        return cut;
     }
 
-    hash::HashMove.slot = NoMoveSlot;
-    HashHint = 128;
-    const int16_t probed = hash::ProbeHash(depth, alpha, beta, HashHint);
-    if (probed != hash::HashMiss && !isPv) return probed;
-    const bool noNull = HashHint == 3;
+    HashMove.slot = NoMoveSlot;
+    const hash::ProbeResult probe = hash::ProbeHash(depth, alpha, beta);
+    if (probe.move.slot != hash::NoMoveByte) HashMove = probe.move;
+    if (probe.score != hash::HashMiss && !isPv) return probe.score;
+    const bool noNull = probe.hint == hash::HintNoNullMove;
 
-    const int16_t origAlpha = alpha;
+    const int16_t originalAlpha = alpha;
     InCheckAtPly[Ply] = inCheck;
-    const bool storeAtEnd = allowNull;
     const int16_t entryDepth = depth;
     bool haveStatic = false;
-    int16_t e = -ScoreLimit;
-    shell::PvLine child;
+    int16_t staticValue = NoScore;
+    PvLine child;
     child.count = 0;
 
     // ---- razoring: far below beta near the leaves, ask a shallow search to confirm ----
-    if (!isPv && !inCheck && depth < 8 && alpha + 1 < beta && parentMoveCount > 1) {
-        e = StaticValue();
+    if (!isPv && !inCheck && depth < RazorDepthLimit && alpha + 1 < beta && parentMoveCount > 1) {
+        staticValue = StaticValue();
         haveStatic = true;
-        if (depth * 16 + e + RazorMargin[depth] < beta) {
-            const int16_t s = static_cast<int16_t>(beta - RazorMargin[depth]);
+        if (depth * RazorDepthWeight + staticValue + RazorMargin[depth] < beta) {
+            const int16_t razorBeta = static_cast<int16_t>(beta - RazorMargin[depth]);
             child.count = 0;
-            const int16_t v = PvSearch(static_cast<int16_t>(depth - 3), static_cast<int16_t>(s - 1),
-                                       s, child, false, false, isPv, parentMoveCount);
+            // Overwrites HashMove, as every sub-search of a node does.
+            const int16_t v = PvSearch(static_cast<int16_t>(depth - RazorReduction), static_cast<int16_t>(razorBeta - 1),
+                                       razorBeta, child, {false, false, isPv}, parentMoveCount);
             if (NodeLimitReached()) return 0;
             if (AbortFlag) return 0;
-            if (v < s) {
+            if (v < razorBeta) {
                 StoreNoMove(entryDepth, v, hash::BoundExact);
                 return v;
             }
@@ -97,57 +77,54 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, shell::PvLine& line
     }
 
     // ---- static prunings and the null move --------------------------------------------
-    if (allowNull && !inCheck && !noNull && parentMoveCount > 1) {
+    if (kind.allowNull && !inCheck && !noNull && parentMoveCount > 1) {
         if (!haveStatic) {
-            e = StaticValue();
+            staticValue = StaticValue();
             haveStatic = true;
         }
-        if (depth == 1 && e - 300 >= beta) return beta;
-        if (depth == 2 && e - 500 >= beta) return beta;
-        if (depth > 2 && e - 900 >= beta) --depth;
-        if (depth > 1 && !isPv && e >= beta) {
+        if (depth == 1 && staticValue - FutilityMarginDepth1 >= beta) return beta;
+        if (depth == 2 && staticValue - FutilityMarginDepth2 >= beta) return beta;
+        if (depth > 2 && staticValue - DeepReductionMargin >= beta) --depth;
+        if (depth > 1 && !isPv && staticValue >= beta) {
             MakeNullMove();
-            const int16_t reduced = static_cast<int16_t>(depth > 6 ? depth / 2 - 1 : depth - 3);
             child.count = 0;
-            const int16_t v = Negate(PvSearch(reduced, Negate(beta), static_cast<int16_t>(-beta + 1),
-                                              child, false, false, isPv, parentMoveCount));
+            // Overwrites HashMove too.
+            const int16_t v = Negate(PvSearch(NullMoveDepth(depth), Negate(beta), static_cast<int16_t>(-beta + 1),
+                                              child, {false, false, isPv}, parentMoveCount));
             UnmakeMove();
             if (Unwinding()) return 0;
             // Mate scores after passing say nothing reliable about the real moves.
-            if (v > -14000 && v < 14000) {
+            if (v > -NullMoveMateGuard && v < NullMoveMateGuard) {
                 if (v >= beta) {
                     StoreNoMove(entryDepth, beta, hash::BoundLower);
                     return beta;
                 }
-                if (v < alpha - 200) ++depth;  // passing loses a lot: a threat, look deeper
+                if (v < alpha - ThreatMargin) ++depth;  // passing loses a lot: a threat, look deeper
             }
         }
     }
 
     // ---- internal iterative deepening for a move to try first ----------------------------
-    if (hash::HashMove.slot == NoMoveSlot && depth > 2 && isPv && alpha + 1 >= beta) {
-        const int16_t inner = static_cast<int16_t>(depth > 5 ? depth - 3 : depth - 2);
+    if (HashMove.slot == NoMoveSlot && depth >= IidMinDepth && isPv && alpha + 1 >= beta) {
+        const int16_t inner = IidDepth(depth);
         child.count = 0;
-        const int16_t v = PvSearch(inner, alpha, beta, child, false, inCheck, isPv, parentMoveCount);
+        const int16_t v = PvSearch(inner, alpha, beta, child, {false, inCheck, isPv}, parentMoveCount);
         if (NodeLimitReached()) return 0;
         if (v <= alpha) {
             child.count = 0;
-            PvSearch(inner, -ScoreLimit, beta, child, true, inCheck, isPv, parentMoveCount);
+            PvSearch(inner, -ScoreLimit, beta, child, {true, inCheck, isPv}, parentMoveCount);
             if (NodeLimitReached()) return 0;
         }
         if (child.count > 0) {
-            const shell::PvMove& first = child.moves[0];
-            hash::HashMove.slot = static_cast<uint8_t>(Board[first.from]);
-            hash::HashMove.to = first.to;
-            hash::HashMove.promo = first.promo;
+            const PvMove& first = child.moves[0];
+            HashMove = hash::HashMoveBytes{static_cast<uint8_t>(Board[first.from]), first.to, first.promo};
         }
     }
 
     // ---- the moves ----------------------------------------------------------------------------
-    GenerateMoves();
-    MoveList& list = MoveLists[Ply];
+    MoveList& list = GenerateMoves();
     const int n = list.count;
-    if (n == 0) return inCheck ? l : 0;
+    if (n == 0) return inCheck ? MatedScore(fromRoot) : 0;
     if (n == 1)
         ++depth;  // a single reply costs nothing to look at deeper
     else
@@ -158,30 +135,30 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, shell::PvLine& line
     int16_t best = alpha;
     Move bestMove = list.moves[n];
 
+    // Sorted by ascending score: the best-ordered move is the last.
     for (int i = n; i >= 1; --i) {
         const Move m = list.moves[i];
         const int from = PieceTable[m.slot].square;
         const int to = m.to;
-        const int kind = PieceTable[m.slot].kind;
+        const int kindMoved = PieceTable[m.slot].kind;
         depth = baseDepth;
-        bool childNull = true;
         const bool capture = Board[to] != 0;
-        const bool zeroHist = HistoryTable[Ply][kind][to] == 0;
-        const bool fullCheckTest = NeedsFullCheckTest(kind, from, to, capture);
+        const bool noHistory = HistoryTable[Ply][kindMoved][to] == 0;
+        const bool fullCheckTest = NeedsFullCheckTest(kindMoved, from, to, capture);
 
         MakeMove(from, to, PromotionArg(m));
         const bool check = MoveGaveCheck(fullCheckTest, from, to);
 
         bool reduced = false;
         if (i != n && m.promo == NoPromotion && !check && !capture &&
-            ((d > 2 && (!raised || alpha + 1 >= beta)) || zeroHist) && depth > 1) {
+            ((fromRoot > ReductionMinPlies && (!raised || alpha + 1 >= beta)) || noHistory) && depth > 1) {
             --depth;
             reduced = true;
         }
-        if (capture || check) childNull = false;
-        if (check && !raised && d < DepthMark + 40) ++depth;
+        const bool childNull = !capture && !check;
+        if (check && !raised && fromRoot < DepthMark + CheckExtensionPlies) ++depth;
 
-        int16_t v = SearchChild(static_cast<int16_t>(depth - 1), alpha, beta, child, childNull, check, isPv,
+        int16_t v = SearchChild(static_cast<int16_t>(depth - 1), alpha, beta, child, {childNull, check, isPv},
                                 raised, n);
         if (Unwinding()) {
             UnmakeMove();
@@ -195,8 +172,8 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, shell::PvLine& line
                 ++depth;
                 // Principal-variation nodes deep enough keep their scheme; the rest
                 // take the full window as a non-principal node.
-                const bool pvScheme = isPv && depth >= 3;
-                v = SearchChild(static_cast<int16_t>(depth - 1), alpha, beta, child, childNull, check, pvScheme,
+                const bool pvScheme = isPv && depth >= PvReSearchMinDepth;
+                v = SearchChild(static_cast<int16_t>(depth - 1), alpha, beta, child, {childNull, check, pvScheme},
                                 pvScheme && raised, n);
                 if (Unwinding()) {
                     UnmakeMove();
@@ -222,12 +199,8 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, shell::PvLine& line
         }
     }
 
-    if (storeAtEnd) {
-        if (alpha > origAlpha)
-            StoreMove(entryDepth, best, hash::BoundExact, bestMove);
-        else
-            StoreNoMove(entryDepth, alpha, hash::BoundUpper);
-    }
+    // Nodes entered without the null move (the sub-searches of a node) store nothing.
+    if (kind.allowNull) StoreNodeResult(entryDepth, originalAlpha, alpha, best, bestMove);
     return alpha;
 }
 

@@ -3,14 +3,20 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/info_lines.h"
+#include "search/pv_line.h"
 
 namespace search {
 
-int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, shell::PvLine& line,
-                   bool allowNull, bool inCheck);
-int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, shell::PvLine& line,
-                 bool allowNull, bool inCheck, bool isPv, int32_t parentMoveCount);
+// How an interior node is searched.
+struct NodeKind {
+    bool allowNull;  // the null move may be tried here
+    bool inCheck;    // the side to move stands in check (known from the move that led here)
+    bool isPv;       // the node lies on the principal variation
+};
+
+int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, bool inCheck);
+int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeKind kind,
+                 int32_t parentMoveCount);
 int16_t Quiescence(int16_t alpha, int16_t beta, bool isPv);
 
 }  // namespace search

@@ -6,29 +6,14 @@
 #include "search/ordering.h"
 #include "search/pv_search.h"
 #include "search/search_node.h"
-#include "search/time_control.h"
-#include "shell/console.h"
 
 namespace search {
-
-namespace {
-
-// No capture wins back more than a queen.
-constexpr int DeltaMargin = 975;
-
-void ReportQuiescenceProgress() {
-    if (static_cast<int64_t>(shell::ClockMs() - shell::LastInfoTime) < 1000) return;
-    shell::WriteLine(shell::FormatQuiescenceInfo());
-    shell::LastInfoTime = shell::ClockMs();
-}
-
-}  // namespace
 
 int16_t Quiescence(int16_t alpha, int16_t beta, bool isPv) {
     using namespace position;
 
     if (AbortFlag) return 0;
-    if ((NodeCount & 2047) == 0) {
+    if ((NodeCount & PollMask) == 0) {
         if (!PollInput()) {
             AbortFlag = true;
             return 0;
@@ -48,7 +33,7 @@ int16_t Quiescence(int16_t alpha, int16_t beta, bool isPv) {
     else if (material + margin <= alpha)
         standPat = alpha;
     else
-        standPat = static_cast<int16_t>(material + eval::Evaluate());
+        standPat = static_cast<int16_t>(material + Evaluation());
 
     if (standPat >= beta) return beta;
     if (standPat < alpha - DeltaMargin) return alpha;
@@ -57,8 +42,7 @@ int16_t Quiescence(int16_t alpha, int16_t beta, bool isPv) {
 
     // The capture generator's legality shortcut needs the in-check flag of this ply.
     InCheckAtPly[Ply] = KingAttacked(SideToMove());
-    GenerateCaptures();
-    MoveList& list = MoveLists[Ply];
+    MoveList& list = GenerateCaptures();
     const int n = list.count;
     if (n == 0) return standPat;
     if (n >= 2) OrderCaptures();

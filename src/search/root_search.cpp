@@ -5,13 +5,12 @@
 
 #include "hash/trans_table.h"
 #include "position/make_move.h"
+#include "position/move_text.h"
 #include "position/movegen.h"
 #include "position/moves.h"
 #include "search/ordering.h"
 #include "search/pv_search.h"
 #include "search/search_node.h"
-#include "search/time_control.h"
-#include "shell/console.h"
 
 namespace search {
 
@@ -19,65 +18,48 @@ namespace {
 
 // Writes the move text into the root's entry of PlyMoveText: "e2e4", "e7e8q".
 void SetRootMoveText(int from, int to, uint8_t promo) {
-    const std::string text = shell::MoveText(from, to, promo);
+    const std::string text = position::MoveText(from, to, promo);
     std::memcpy(PlyMoveText[position::Ply], text.c_str(), text.size() + 1);
 }
 
-void ReportLine(const shell::PvLine& line, int16_t score, int moveNumber) {
-    const std::string text =
-        shell::FormatPvInfo(line, score, moveNumber, PlyMoveText[position::Ply]);
-    if (!text.empty()) shell::WriteLine(text);
+// Principal-variation lines are printed from the third iteration of the game's
+// first search on (DepthMark starts at the root's ply).
+inline bool ReportsVariations() { return DepthMark > 2; }
+
+void ReportLine(const PvLine& line, int16_t score, int moveNumber) {
+    ReportVariation(line, score, moveNumber, PlyMoveText[position::Ply]);
 }
 
+// Only the move of the table is wanted here; shallower records may still have one.
+void ProbeForRootMove(int16_t depth, int16_t alpha, int16_t beta) {
+    for (int16_t shallower = 1; shallower <= 3 && HashMove.slot == position::NoMoveSlot; ++shallower) {
+        const hash::ProbeResult probe = hash::ProbeHash(static_cast<int16_t>(depth - shallower), alpha, beta);
+        if (probe.move.slot != hash::NoMoveByte) HashMove = probe.move;
+    }
+}
 
 }  // namespace
 
-int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, shell::PvLine& line,
-                   bool allowNull, bool inCheck) {
+int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, bool inCheck) {
     using namespace position;
 
-    if (AbortFlag) return 0;
-    if (NodeLimitReached()) return 0;
-    if ((NodeCount & 2047) == 0 && !PollInput()) {
-        AbortFlag = true;
-        return 0;
-    }
-    ++NodeCount;
-    if ((NodeCount & 524287) == 0) ReportProgress(shell::ClockMs());
+    if (!EnterNode<false>()) return 0;
+    if ((NodeCount & RootReportMask) == 0) ReportProgress(platform::ClockMs());
 
-    const int32_t d = Ply - hash::SearchGeneration;
-    const int16_t u = static_cast<int16_t>(MateBound - d);
-    if (u < beta) {
-        beta = u;
-        if (u <= alpha) return u;
-    }
-    const int16_t l = Negate(u);
-    if (l > alpha) {
-        alpha = l;
-        if (l >= beta) return l;
-    }
+    int16_t cut;
+    if (MateDistanceCut(PliesFromRoot(), alpha, beta, cut)) return cut;
 
     if (depth <= 0) return Quiescence(alpha, beta, false);
 
-    const int16_t origAlpha = alpha;
-    hash::HashMove.slot = NoMoveSlot;
+    const int16_t originalAlpha = alpha;
+    HashMove.slot = NoMoveSlot;
     const int16_t entryDepth = depth;
     InCheckAtPly[Ply] = inCheck;
+    if (depth > 3) ProbeForRootMove(depth, alpha, beta);
 
-    // Only the move of the table is wanted here; shallower records may still have one.
-    if (depth > 3) {
-        uint8_t hint = 128;
-        hash::ProbeHash(static_cast<int16_t>(depth - 1), alpha, beta, hint);
-        if (hash::HashMove.slot == NoMoveSlot)
-            hash::ProbeHash(static_cast<int16_t>(depth - 2), alpha, beta, hint);
-        if (hash::HashMove.slot == NoMoveSlot)
-            hash::ProbeHash(static_cast<int16_t>(depth - 3), alpha, beta, hint);
-    }
-
-    GenerateMoves();
-    MoveList& list = MoveLists[Ply];
+    MoveList& list = GenerateMoves();
     const int n = list.count;
-    if (n == 0) return inCheck ? l : 0;
+    if (n == 0) return inCheck ? MatedScore(PliesFromRoot()) : 0;
     if (n == 1)
         ++depth;
     else
@@ -94,7 +76,7 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, shell::PvLine& li
     line.moves[0].promo = list.moves[1].promo;
     line.moves[0].from = static_cast<uint8_t>(PieceTable[list.moves[1].slot].square);
 
-    shell::PvLine child;
+    PvLine child;
     for (int i = n; i >= 1; --i) {
         const Move m = list.moves[i];
         const int from = PieceTable[m.slot].square;
@@ -102,16 +84,15 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, shell::PvLine& li
         depth = baseDepth;
         RootMoveIndex = i;
         SetRootMoveText(from, to, m.promo);
-        ReportProgress(shell::ClockMs());
+        ReportProgress(platform::ClockMs());
 
-        const bool fullCheckTest =
-            NeedsFullCheckTest(PieceTable[m.slot].kind, from, to, Board[to] != 0);
+        const bool fullCheckTest = NeedsFullCheckTest(PieceTable[m.slot].kind, from, to, Board[to] != 0);
         MakeMove(from, to, PromotionArg(m));
         const bool check = MoveGaveCheck(fullCheckTest, from, to);
 
         // Every root child is a principal-variation node until a move raises alpha.
-        const int16_t v = SearchChild(static_cast<int16_t>(depth - 1), alpha, beta, child, allowNull, check,
-                                      true, raised, n);
+        const int16_t v = SearchChild(static_cast<int16_t>(depth - 1), alpha, beta, child, {true, check, true},
+                                      raised, n);
         if (Unwinding()) {
             UnmakeMove();
             return 0;
@@ -130,16 +111,13 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, shell::PvLine& li
             raised = true;
             alpha = v;
             SetLine(line, from, m, child);
-            if (DepthMark > 2) ReportLine(line, alpha, n - i + 1);
+            if (ReportsVariations()) ReportLine(line, alpha, n - i + 1);
         }
     }
-    if (!AbortFlag && DepthMark > 2) ReportLine(line, alpha, n);
+    if (!AbortFlag && ReportsVariations()) ReportLine(line, alpha, n);
     if (AbortFlag) return 0;
 
-    if (alpha > origAlpha)
-        StoreMove(entryDepth, best, hash::BoundExact, bestMove);
-    else
-        StoreNoMove(entryDepth, alpha, hash::BoundUpper);
+    StoreNodeResult(entryDepth, originalAlpha, alpha, best, bestMove);
     return alpha;
 }
 

@@ -2,32 +2,27 @@
 #include "search/search_driver.h"
 
 #include "hash/trans_table.h"
+#include "platform/clock.h"
+#include "platform/console.h"
 #include "position/attacks.h"
 #include "position/make_move.h"
+#include "position/move_text.h"
 #include "position/movegen.h"
 #include "position/moves.h"
+#include "search/margins.h"
 #include "search/pv_search.h"
 #include "search/search_node.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
-#include "shell/console.h"
-#include "shell/info_lines.h"
 
 namespace search {
 
-std::string PonderMove;
-
 namespace {
-
-constexpr int16_t AspirationMargin = 35;
 
 // A square no move uses: marks a line that never received a move.
 constexpr uint8_t NoLineSquare = 0;
 
-std::string TextOf(const shell::PvMove& m) { return shell::MoveText(m.from, m.to, m.promo); }
-
-// Promotion kind as the make functions take it: 2..5, or -1 for none.
-int PromotionArg(const shell::PvMove& m) { return m.promo == position::NoPromotion ? -1 : m.promo; }
+std::string TextOf(const PvMove& m) { return position::MoveText(m.from, m.to, m.promo); }
 
 }  // namespace
 
@@ -36,37 +31,36 @@ std::string SearchDriver() {
 
     // ---- preparation ----------------------------------------------------------------
     hash::SearchGeneration = Ply;
-    shell::InfoStartTime = shell::ClockMs();
+    InfoStartTime = platform::ClockMs();
     DepthMark = Ply;
     int16_t alpha = -ScoreLimit, beta = ScoreLimit;
     TimeBudget = AllocateTime();
-    SearchStartTime = shell::InfoStartTime;
-    shell::LastInfoTime = SearchStartTime;
+    SearchStartTime = InfoStartTime;
+    LastInfoTime = SearchStartTime;
     int32_t iteration = 0;
     NodeCount = 0;
     StoppedByCommand = false;
     FirstIterationDone = false;
-    shell::ConsoleSetup();
+    platform::ConsoleSetup();
     AbortFlag = false;
     InCheckAtPly[Ply] = KingAttacked(SideToMove());
-    shell::LastPvText.clear();
+    LastPvText.clear();
     PonderMove.clear();
     // The go command empties it too; a stale one must never name the move to play.
-    shell::PvFirstMove.clear();
+    PvFirstMove.clear();
     PrepareStackBound();
 
-    shell::PvLine line;
+    PvLine line;
     line.count = 0;
     line.moves[0].from = NoLineSquare;
 
     // ---- iterative deepening ----------------------------------------------------------
     for (;;) {
         ++iteration;
-        shell::IterationDepth = iteration;
-        shell::SelDepth = 0;
+        IterationDepth = iteration;
+        SelDepth = 0;
         line.count = 0;
-        const int16_t v = RootSearch(static_cast<int16_t>(iteration), alpha, beta, line, true,
-                                     InCheckAtPly[Ply]);
+        const int16_t v = RootSearch(static_cast<int16_t>(iteration), alpha, beta, line, InCheckAtPly[Ply]);
         FirstIterationDone = true;
 
         // No re-search at the same depth: a failed bound is opened for the next one.
@@ -91,12 +85,11 @@ std::string SearchDriver() {
     if (line.moves[0].from == NoLineSquare) {
         // The line never received a move: no legal move at all, or the search was
         // stopped before its first root move. Answer with the first legal move then.
-        GenerateLegalMoves();
-        const MoveList& list = MoveLists[Ply];
+        const MoveList& list = GenerateLegalMoves();
         if (list.count == 0) return "0000";
         const Move& m = list.moves[1];
         const int from = PieceTable[m.slot].square;
-        const std::string text = shell::MoveText(from, m.to, m.promo);
+        const std::string text = MoveText(from, m.to, m.promo);
         if (!StoppedByCommand) MakeMove(from, m.to, PromotionArg(m));
         return text;
     }
@@ -106,13 +99,13 @@ std::string SearchDriver() {
 
     int from = line.moves[0].from;
     int to = line.moves[0].to;
-    int promotion = PromotionArg(line.moves[0]);
+    int promotion = PromotionArg(line.moves[0].promo);
     // The move last reported to the interface is the one that counts.
-    const std::string& reported = shell::PvFirstMove;
+    const std::string& reported = PvFirstMove;
     if (!reported.empty() && reported != best) {
         best = reported;
         int reportedFrom, reportedTo, reportedPromotion;
-        if (shell::ReadMoveText(reported, reportedFrom, reportedTo, reportedPromotion)) {
+        if (ReadMoveText(reported, reportedFrom, reportedTo, reportedPromotion)) {
             from = reportedFrom;
             to = reportedTo;
             promotion = reportedPromotion;
@@ -122,8 +115,8 @@ std::string SearchDriver() {
     MakeMove(from, to, promotion);
     // The expected reply is offered only when it can be played after the move.
     if (!PonderMove.empty()) {
-        const shell::PvMove& reply = line.moves[1];
-        if (!IsLegalMove(reply.from, reply.to, PromotionArg(reply)))
+        const PvMove& reply = line.moves[1];
+        if (!IsLegalMove(reply.from, reply.to, PromotionArg(reply.promo)))
             PonderMove.clear();
     }
     if (StoppedByCommand) UnmakeMove();

@@ -8,7 +8,4 @@ namespace search {
 // text, sets PonderMove, and plays the move unless a stop or quit ended the search.
 std::string SearchDriver();
 
-// The reply the engine expects to its move; empty when there is none.
-extern std::string PonderMove;
-
 }  // namespace search

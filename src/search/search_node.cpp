@@ -1,11 +1,6 @@
 #include "search/search_node.h"
 
-#include "hash/trans_table.h"
-#include "shell/console.h"
-
 namespace search {
-
-int32_t PlyWatermark = 0;
 
 namespace {
 
@@ -32,15 +27,6 @@ bool StackBoundReached() {
     position::TouchPly(position::Ply);
     PlyWatermark = position::Ply + 1;
     return false;
-}
-
-void ReportProgress(uint64_t now) {
-    if (static_cast<int64_t>(now - shell::LastInfoTime) < 1000) return;
-    const std::string text = shell::FormatSearchInfo(RootMoveCount - RootMoveIndex + 1,
-                                                     PlyMoveText[hash::SearchGeneration]);
-    if (text.empty()) return;
-    shell::WriteLine(text);
-    shell::LastInfoTime = now;
 }
 
 }  // namespace search

@@ -1,22 +1,24 @@
 // search/search_node.h — what the root, interior and quiescence nodes share: the
-// unwinding tests, the static value, the bound of the per-ply stack, the check test
-// after a move and the copy of a principal variation.
+// entry steps, the unwinding tests, the mate-distance bounds, the static value, the
+// bound of the per-ply stack, the check test after a move, the table stores and the
+// copy of a principal variation.
 #pragma once
 #include <cstdint>
 
 #include "eval/evaluate.h"
 #include "hash/trans_table.h"
+#include "platform/clock.h"
 #include "position/attacks.h"
 #include "position/state.h"
+#include "search/margins.h"
 #include "search/ordering.h"
 #include "search/pv_search.h"
+#include "search/reports.h"
+#include "search/scores.h"
 #include "search/search_state.h"
-#include "shell/info_lines.h"
+#include "search/time_control.h"
 
 namespace search {
-
-constexpr int16_t ScoreLimit = 32767;   // the window's plus and minus infinity
-constexpr int16_t MateBound = 14999;    // a side mated d plies from the root: -(14999 - d)
 
 inline bool NodeLimitReached() {
     return NodeLimit > 0 && NodeCount >= static_cast<uint64_t>(NodeLimit);
@@ -25,16 +27,55 @@ inline bool NodeLimitReached() {
 // A child's score is worthless once the search is unwinding.
 inline bool Unwinding() { return AbortFlag || NodeLimitReached(); }
 
+// The first steps of a full-width node: nothing more once the search unwinds, the
+// poll every 2048 nodes (with the progress line when `reportAtPoll`), the node
+// counted. False when the node must return 0 at once.
+template <bool reportAtPoll>
+inline bool EnterNode() {
+    if (AbortFlag || NodeLimitReached()) return false;
+    if ((NodeCount & PollMask) == 0) {
+        if (!PollInput()) {
+            AbortFlag = true;
+            return false;
+        }
+        if (reportAtPoll) ReportProgress(platform::ClockMs());
+    }
+    ++NodeCount;
+    return true;
+}
+
+// Mate-distance bounds: no line through here can beat a mate already this near the
+// root. Narrows the window; true when it closed, with the score to return in `cut`.
+inline bool MateDistanceCut(int32_t fromRoot, int16_t& alpha, int16_t& beta, int16_t& cut) {
+    const int16_t mating = Negate(MatedScore(fromRoot));
+    if (mating < beta) {
+        beta = mating;
+        if (mating <= alpha) {
+            cut = mating;
+            return true;
+        }
+    }
+    const int16_t mated = MatedScore(fromRoot);
+    if (mated > alpha) {
+        alpha = mated;
+        if (mated >= beta) {
+            cut = mated;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The evaluation, or 0 once the search is aborting: an unwinding search neither
+// evaluates nor fills the caches.
+inline int16_t Evaluation() { return AbortFlag ? 0 : eval::Evaluate(); }
+
 // Material plus position, from the side to move's point of view.
 inline int16_t StaticValue() {
-    const int e = eval::Evaluate();
+    const int e = Evaluation();
     return static_cast<int16_t>(position::SideToMove() == 0 ? e + position::MaterialBalance
                                                             : e - position::MaterialBalance);
 }
-
-// Plies below this one are known to be marked for the next position reset; the
-// first node that reaches it takes the slow path of StackBoundReached.
-extern int32_t PlyWatermark;
 
 // Marks the rows up to the search margin for the next reset and arms the bound.
 void PrepareStackBound();
@@ -64,8 +105,7 @@ inline bool MoveGaveCheck(bool fullTest, int from, int to) {
 }
 
 // line := the move followed by the child's line, cut at the line's capacity.
-inline void SetLine(shell::PvLine& line, int from, const position::Move& m,
-                    const shell::PvLine& child) {
+inline void SetLine(PvLine& line, int from, const position::Move& m, const PvLine& child) {
     line.moves[0].to = m.to;
     line.moves[0].promo = m.promo;
     line.moves[0].from = static_cast<uint8_t>(from);
@@ -75,8 +115,6 @@ inline void SetLine(shell::PvLine& line, int from, const position::Move& m,
     line.count = count;
 }
 
-inline int16_t Negate(int16_t v) { return static_cast<int16_t>(-v); }
-
 // Transposition-table records of a node, with its best move or with none.
 inline void StoreMove(int16_t depth, int16_t score, uint8_t bound, const position::Move& m) {
     hash::StoreHash(depth, score, bound, m.slot, m.to, m.promo);
@@ -84,25 +122,31 @@ inline void StoreMove(int16_t depth, int16_t score, uint8_t bound, const positio
 inline void StoreNoMove(int16_t depth, int16_t score, uint8_t bound) {
     hash::StoreHash(depth, score, bound, position::NoMoveSlot, 0, 0);
 }
+// What a node that searched all its moves leaves in the table: its best move with
+// an exact score when one raised alpha, else an upper bound.
+inline void StoreNodeResult(int16_t depth, int16_t originalAlpha, int16_t alpha, int16_t best,
+                            const position::Move& bestMove) {
+    if (alpha > originalAlpha)
+        StoreMove(depth, best, hash::BoundExact, bestMove);
+    else
+        StoreNoMove(depth, alpha, hash::BoundUpper);
+}
 
 // One child in principal-variation form: the full window while nothing has raised
 // alpha at a principal-variation node (or at any other node), else a null window
 // first and the full window again only when it fails high. The caller tests
 // Unwinding() before using the score.
-inline int16_t SearchChild(int16_t childDepth, int16_t alpha, int16_t beta, shell::PvLine& child,
-                           bool allowNull, bool check, bool isPv, bool raised, int32_t moveCount) {
+inline int16_t SearchChild(int16_t childDepth, int16_t alpha, int16_t beta, PvLine& child, NodeKind kind,
+                           bool raised, int32_t moveCount) {
     child.count = 0;
-    if (!isPv || !raised)
-        return Negate(PvSearch(childDepth, Negate(beta), Negate(alpha), child, allowNull, check, isPv, moveCount));
-    const int16_t v = Negate(PvSearch(childDepth, static_cast<int16_t>(-alpha - 1), Negate(alpha), child, allowNull,
-                                      check, false, moveCount));
+    if (!kind.isPv || !raised)
+        return Negate(PvSearch(childDepth, Negate(beta), Negate(alpha), child, kind, moveCount));
+    const NodeKind scout{kind.allowNull, kind.inCheck, false};
+    const int16_t v = Negate(PvSearch(childDepth, static_cast<int16_t>(-alpha - 1), Negate(alpha), child, scout,
+                                      moveCount));
     if (Unwinding() || v <= alpha) return v;
     child.count = 0;
-    return Negate(PvSearch(childDepth, Negate(beta), Negate(alpha), child, allowNull, check, true, moveCount));
+    return Negate(PvSearch(childDepth, Negate(beta), Negate(alpha), child, kind, moveCount));
 }
-
-// The periodic progress line of the full-width searches, printed when at least a
-// second has passed since the last periodic line; `now` is a fresh clock reading.
-void ReportProgress(uint64_t now);
 
 }  // namespace search

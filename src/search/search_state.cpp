@@ -12,18 +12,33 @@ int32_t NodeLimit = 0;
 bool InfiniteSearch = false;
 bool Pondering = false;
 uint64_t PonderStartTime = 0;
+
 int64_t TimeBudget = 0;
 uint64_t SearchStartTime = 0;
 uint64_t NodeCount = 0;
 bool StopSearch = false;
 bool StoppedByCommand = false;
 bool AbortFlag = false;
+bool FirstIterationDone = false;
+bool QuitRequested = false;
+InputLineHandler HandleInputLine = nullptr;
 
 int32_t PlyLimit = PlyLimitDefault;
 int32_t DepthMark = 0;
 int32_t RootMoveCount = 0;
 int32_t RootMoveIndex = 0;
 char PlyMoveText[position::StackPlies + 2][8];
+std::string PonderMove;
+int32_t PlyWatermark = 0;
+
+hash::HashMoveBytes HashMove = {hash::NoMoveByte, 0, 0};
+
+int32_t IterationDepth = 0;
+int32_t SelDepth = 0;
+uint64_t InfoStartTime = 0;
+uint64_t LastInfoTime = 0;
+std::string LastPvText;
+std::string PvFirstMove;
 
 position::Move KillerMoves[position::StackPlies + 2][2];
 int32_t HistoryTable[position::StackPlies + 2][7][65];

@@ -2,18 +2,25 @@
 
 #include <string>
 
+#include "platform/clock.h"
+#include "platform/console.h"
 #include "position/state.h"
+#include "search/margins.h"
 #include "search/search_state.h"
-#include "shell/console.h"
 
 namespace search {
 
-bool QuitRequested = false;
-bool FirstIterationDone = false;
-InputLineHandler HandleInputLine = nullptr;
+namespace {
 
-constexpr uint64_t InputPollInterval = 131072;
+// The budget's divisor of the clock, the share of the increment counted, and the
+// part of the budget the search may use before it stops.
+constexpr int64_t ClockDivisor = 41;
+constexpr int64_t IncrementPercent = 90;
+constexpr int64_t UsablePercent = 90;
+// Never end closer than this to the budget.
 constexpr int64_t MinimumReserveMs = 50;
+
+}  // namespace
 
 int32_t AllocateTime() {
     const bool black = (position::PositionFlags & position::BlackToMove) != 0;
@@ -21,8 +28,8 @@ int32_t AllocateTime() {
     const int64_t increment = black ? BlackIncrement : WhiteIncrement;
     // Either side's increment switches to the increment formula, but it is always
     // the side to move's own increment (possibly 0) that is counted.
-    int64_t budget = time / 41;
-    if (WhiteIncrement > 0 || BlackIncrement > 0) budget += increment * 90 / 100;
+    int64_t budget = time / ClockDivisor;
+    if (WhiteIncrement > 0 || BlackIncrement > 0) budget += increment * IncrementPercent / 100;
     return static_cast<int32_t>(budget);
 }
 
@@ -33,7 +40,7 @@ bool WithinTimeBudget(uint64_t now) {
     // is used up at once instead of counting as a huge one.
     const int64_t elapsed = static_cast<int64_t>(now - SearchStartTime);
     const int64_t remaining = TimeBudget - elapsed;
-    return elapsed < TimeBudget * 90 / 100 && remaining > MinimumReserveMs;
+    return elapsed < TimeBudget * UsablePercent / 100 && remaining > MinimumReserveMs;
 }
 
 void StopByCommand() {
@@ -46,7 +53,7 @@ void StopByCommand() {
 }
 
 void PonderHit() {
-    TimeBudget += static_cast<int64_t>((shell::ClockMs() - PonderStartTime) / 2);
+    TimeBudget += static_cast<int64_t>((platform::ClockMs() - PonderStartTime) / 2);
     Pondering = false;
     StoppedByCommand = false;
 }
@@ -57,14 +64,14 @@ bool PollInput() {
         StopByCommand();
         return false;
     }
-    if (!WithinTimeBudget(shell::ClockMs())) return false;
+    if (!WithinTimeBudget(platform::ClockMs())) return false;
     if (NodeCount % InputPollInterval != 0 || !HandleInputLine) return true;
 
     std::string line;
-    if (shell::InputAvailable()) line = shell::ReadInput();
+    if (platform::InputAvailable()) line = platform::ReadInput();
     if (line.empty()) {
         // The end of input ends the search like quit: nobody is left to send stop.
-        if (!shell::InputEnded()) return true;
+        if (!platform::InputEnded()) return true;
         QuitRequested = true;
         StopByCommand();
         return false;

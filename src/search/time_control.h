@@ -1,7 +1,6 @@
 // search/time_control.h — the time budget of a move and the in-search poll.
 #pragma once
 #include <cstdint>
-#include <string>
 
 namespace search {
 
@@ -16,25 +15,11 @@ bool PollInput();
 // on. Always true for searches without a time limit and before iteration 1 is done.
 bool WithinTimeBudget(uint64_t now);
 
-// What the interface does with a line read during a search; false ends the search.
-// Installed by the command layer; while it is null the search reads no input.
-using InputLineHandler = bool (*)(const std::string& line);
-extern InputLineHandler HandleInputLine;
-
 // The search ends at the next poll and leaves its move unplayed; no limit is left
 // that could keep the driver deepening.
 void StopByCommand();
 // A ponder search becomes a timed one: half the time already pondered is credited
 // to the budget, and the clock keeps running from the start of the ponder search.
 void PonderHit();
-
-// Set when "quit" (or the end of input) arrived during a search: the engine ends
-// after the search has reported its move.
-extern bool QuitRequested;
-
-// Cleared by the driver when a search starts and set once its first iteration has
-// completed: until then the clock cannot end the search, so that every reply rests
-// on at least a one-ply search.
-extern bool FirstIterationDone;
 
 }  // namespace search

@@ -12,13 +12,12 @@
 #include "position/make_move.h"
 #include "position/setup.h"
 #include "position/state.h"
-#include "search/search_state.h"
 
 namespace {
 
 using namespace position;
 
-// Keeps the process-wide margin and abort flag as they were, whatever a test does.
+// Keeps the process-wide margin as it was, whatever a test does.
 class EvaluateTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -27,14 +26,14 @@ protected:
     }
     void TearDown() override {
         eval::LazyEvalMargin = savedMargin_;
-        search::AbortFlag = false;
         ResetPosition();
     }
 
-    // A FEN setup starts with empty caches.
-    static void SetFen(const std::string& fen) {
+    // A FEN setup starts with empty caches, as the position command leaves them.
+    [[nodiscard]] static bool SetFen(const std::string& fen) {
         ResetPosition();
-        ASSERT_TRUE(ParseFen(fen)) << fen;
+        hash::ClearHashTables();
+        return ParseFen(fen);
     }
     static void FreshStart() {
         ResetPosition();
@@ -50,7 +49,7 @@ TEST_F(EvaluateTest, StartPositionIsFiveForTheSideToMove) {
     // (Black, whose queen stands on its -20 square): a = +-20.
     FreshStart();
     EXPECT_EQ(eval::Evaluate(), 5);
-    SetFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
+    ASSERT_TRUE(SetFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1"));
     EXPECT_EQ(eval::Evaluate(), -5);
 }
 
@@ -65,23 +64,19 @@ TEST_F(EvaluateTest, PawnStructureTermIsWhitesViewAndTruncates) {
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0},
     };
     for (const auto& c : cases) {
-        SetFen(c.fen);
+        ASSERT_TRUE(SetFen(c.fen)) << c.fen;
         ASSERT_EQ(hash::ProbePawnCache(), hash::CacheMiss) << c.fen;
         eval::Evaluate();
         EXPECT_EQ(hash::ProbePawnCache(), c.pawn) << c.fen;
     }
 }
 
-TEST_F(EvaluateTest, HalfmoveClockOfHundredOrAbortScoresZeroAndStoresNothing) {
-    const struct { int clock; bool abort; int16_t expected; } cases[] = {
-        {100, false, 0}, {150, false, 0}, {0, true, 0}, {99, false, 5},
-    };
+TEST_F(EvaluateTest, HalfmoveClockOfHundredScoresZeroAndStoresNothing) {
+    const struct { int clock; int16_t expected; } cases[] = {{100, 0}, {150, 0}, {99, 5}};
     for (const auto& c : cases) {
         FreshStart();
         HalfmoveClock = c.clock;
-        search::AbortFlag = c.abort;
-        EXPECT_EQ(eval::Evaluate(), c.expected) << c.clock << " " << c.abort;
-        search::AbortFlag = false;
+        EXPECT_EQ(eval::Evaluate(), c.expected) << c.clock;
         EXPECT_EQ(hash::ProbeEvalCache(), c.expected ? c.expected : hash::CacheMiss) << c.clock;
     }
     // The short cut comes before the cache.
@@ -132,20 +127,20 @@ TEST_F(EvaluateTest, DrawRules) {
         {"1Q6/8/6q1/8/8/7k/8/K7 b - - 0 1", 0},
     };
     for (const auto& c : cases) {
-        SetFen(c.fen);
+        ASSERT_TRUE(SetFen(c.fen)) << c.fen;
         EXPECT_EQ(eval::Evaluate(), c.expected) << c.fen;
     }
 }
 
 TEST_F(EvaluateTest, PromotedQueenIsNoQueenSlotForTheDrawRule) {
     // Same men as the queen-slot draw above, but White's queen comes from b7: a = 32.
-    SetFen("8/1P6/6q1/8/8/7k/8/K7 w - - 0 1");
+    ASSERT_TRUE(SetFen("8/1P6/6q1/8/8/7k/8/K7 w - - 0 1"));
     MakeMove(50, 58, Queen);
     EXPECT_EQ(eval::Evaluate(), 8);
 }
 
 TEST_F(EvaluateTest, PromotedPawnLeavesThePawnCountsAndScoresAsAQueen) {
-    SetFen("4k3/1P6/8/8/8/8/P7/4K3 w - - 0 1");
+    ASSERT_TRUE(SetFen("4k3/1P6/8/8/8/8/P7/4K3 w - - 0 1"));
     eval::Evaluate();
     EXPECT_EQ(hash::ProbePawnCache(), 0);  // a- and b-pawns support each other
     MakeMove(50, 58, Queen);
@@ -167,7 +162,7 @@ TEST_F(EvaluateTest, BareKingTerm) {
         {"k7/1N6/K7/8/8/8/8/8 b - - 0 1", 0, 0, 9},
     };
     for (const auto& c : cases) {
-        SetFen(c.fen);
+        ASSERT_TRUE(SetFen(c.fen)) << c.fen;
         PositionFlags = (PositionFlags | c.set) & ~c.clear;
         EXPECT_EQ(eval::Evaluate(), c.expected) << c.fen << " set " << c.set;
     }
@@ -198,7 +193,7 @@ TEST_F(EvaluateTest, MarginOnlyGrows) {
         eval::Evaluate();
         EXPECT_EQ(eval::LazyEvalMargin, c.after) << c.before;
     }
-    SetFen("8/8/8/4k3/8/8/8/N6K w - - 0 1");  // -72: the magnitude counts
+    ASSERT_TRUE(SetFen("8/8/8/4k3/8/8/8/N6K w - - 0 1"));  // -72: the magnitude counts
     eval::LazyEvalMargin = 0;
     eval::Evaluate();
     EXPECT_EQ(eval::LazyEvalMargin, 72);
@@ -218,7 +213,7 @@ TEST_F(EvaluateTest, PieceMobility) {
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 32, 0},
     };
     for (const auto& c : cases) {
-        SetFen(c.fen);
+        ASSERT_TRUE(SetFen(c.fen)) << c.fen;
         EXPECT_EQ(eval::PieceMobility(c.slot), c.expected) << c.fen << " slot " << c.slot;
     }
 }

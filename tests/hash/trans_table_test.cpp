@@ -20,20 +20,20 @@ bool SameMove(const HashMoveBytes& a, const HashMoveBytes& b) {
 
 }  // namespace
 
-TEST_F(HashTest, ProbeOfAnEmptyTableMissesAndLeavesHashMoveAndHintAlone) {
+TEST_F(HashTest, ProbeOfAnEmptyTableFindsNeitherScoreNorMoveNorHint) {
     position::PositionKey = KeyInBucket(Bucket, 1);
-    HashMove = {255, 9, 4};
-    uint8_t hint = 128;
-    EXPECT_EQ(ProbeHash(0, -32767, 32767, hint), HashMiss);
-    EXPECT_TRUE(SameMove(HashMove, {255, 9, 4}));
-    EXPECT_EQ(hint, 128);
+    ProbeResult found = ProbeHash(0, -32767, 32767);
+    EXPECT_EQ(found.score, HashMiss);
+    EXPECT_EQ(found.move.slot, NoMoveByte);
+    EXPECT_EQ(found.hint, HintNone);
 
     // Another position of the same bucket does not answer for this one.
     position::PositionKey = KeyInBucket(Bucket, 2);
     StoreHash(5, 40, BoundExact, 7, 20, 255);
     position::PositionKey = KeyInBucket(Bucket, 1);
-    EXPECT_EQ(ProbeHash(0, -32767, 32767, hint), HashMiss);
-    EXPECT_TRUE(SameMove(HashMove, {255, 9, 4}));
+    found = ProbeHash(0, -32767, 32767);
+    EXPECT_EQ(found.score, HashMiss);
+    EXPECT_EQ(found.move.slot, NoMoveByte);
 }
 
 TEST_F(HashTest, ProbeGivesExactScoresWindowBoundsOrTheHint) {
@@ -46,28 +46,27 @@ TEST_F(HashTest, ProbeGivesExactScoresWindowBoundsOrTheHint) {
         int16_t expected;
         uint8_t hint;
     } cases[] = {
-        {"exact", 5, BoundExact, 33, 5, -100, 100, 33, 128},
-        {"exact outside the window, deeper record", 9, BoundExact, 700, 5, -100, 100, 700, 128},
-        {"upper bound below alpha", 5, BoundUpper, 50, 5, 60, 100, 60, 128},
-        {"upper bound at alpha", 5, BoundUpper, 60, 4, 60, 100, 60, 128},
-        {"upper bound above alpha", 5, BoundUpper, 50, 5, 40, 100, HashMiss, 128},
-        {"lower bound above beta", 5, BoundLower, 120, 5, 40, 100, 100, 128},
-        {"lower bound at beta", 5, BoundLower, 100, 5, 40, 100, 100, 128},
-        {"lower bound below beta", 5, BoundLower, 120, 5, 40, 150, HashMiss, 3},
-        {"too shallow lower bound", 3, BoundLower, 120, 4, 40, 150, HashMiss, 128},
-        {"too shallow exact", 3, BoundExact, 33, 4, -100, 100, HashMiss, 128},
+        {"exact", 5, BoundExact, 33, 5, -100, 100, 33, HintNone},
+        {"exact outside the window, deeper record", 9, BoundExact, 700, 5, -100, 100, 700, HintNone},
+        {"upper bound below alpha", 5, BoundUpper, 50, 5, 60, 100, 60, HintNone},
+        {"upper bound at alpha", 5, BoundUpper, 60, 4, 60, 100, 60, HintNone},
+        {"upper bound above alpha", 5, BoundUpper, 50, 5, 40, 100, HashMiss, HintNone},
+        {"lower bound above beta", 5, BoundLower, 120, 5, 40, 100, 100, HintNone},
+        {"lower bound at beta", 5, BoundLower, 100, 5, 40, 100, 100, HintNone},
+        {"lower bound below beta", 5, BoundLower, 120, 5, 40, 150, HashMiss, HintNoNullMove},
+        {"too shallow lower bound", 3, BoundLower, 120, 4, 40, 150, HashMiss, HintNone},
+        {"too shallow exact", 3, BoundExact, 33, 4, -100, 100, HashMiss, HintNone},
     };
     for (const auto& c : cases) {
         ClearHashTables();
         position::PositionKey = KeyInBucket(Bucket, 3);
         SearchGeneration = 10;
         StoreHash(c.storedDepth, c.score, c.bound, 7, 20, 255);
-        HashMove = {255, 0, 0};
-        uint8_t hint = 128;
-        EXPECT_EQ(ProbeHash(c.depth, c.alpha, c.beta, hint), c.expected) << c.name;
-        EXPECT_EQ(hint, c.hint) << c.name;
+        const ProbeResult found = ProbeHash(c.depth, c.alpha, c.beta);
+        EXPECT_EQ(found.score, c.expected) << c.name;
+        EXPECT_EQ(found.hint, c.hint) << c.name;
         // Found at any depth, the record always hands over its move.
-        EXPECT_TRUE(SameMove(HashMove, {7, 20, 255})) << c.name;
+        EXPECT_TRUE(SameMove(found.move, {7, 20, 255})) << c.name;
     }
 }
 
@@ -80,12 +79,11 @@ TEST_F(HashTest, ShallowRecordStillGivesItsMoveAndTakesTheCurrentAge) {
     const struct { int32_t generation; uint8_t age; } cases[] = {{9, 9}, {300, 44}, {301, 45}};
     for (const auto& c : cases) {
         SearchGeneration = c.generation;
-        HashMove = {255, 0, 0};
-        uint8_t hint = 128;
-        EXPECT_EQ(ProbeHash(6, -50, 50, hint), HashMiss);
-        EXPECT_TRUE(SameMove(HashMove, {12, 44, 5})) << c.generation;
+        const ProbeResult found = ProbeHash(6, -50, 50);
+        EXPECT_EQ(found.score, HashMiss);
+        EXPECT_TRUE(SameMove(found.move, {12, 44, 5})) << c.generation;
         EXPECT_EQ(Read(Bucket, 1).age, c.age) << c.generation;
-        EXPECT_EQ(hint, 128);
+        EXPECT_EQ(found.hint, HintNone);
     }
 }
 
@@ -105,10 +103,9 @@ TEST_F(HashTest, StoreWithoutMoveKeepsTheOldMoveBytesAndProbeReportsNoMove) {
     EXPECT_EQ(Read(Bucket, 1).movePromo, 5);
     EXPECT_EQ(Read(Bucket, 1).depth, 7);
 
-    HashMove = {1, 2, 3};
-    uint8_t hint = 128;
-    EXPECT_EQ(ProbeHash(7, -100, 100, hint), 90);
-    EXPECT_TRUE(SameMove(HashMove, {255, 2, 3}));
+    const ProbeResult found = ProbeHash(7, -100, 100);
+    EXPECT_EQ(found.score, 90);
+    EXPECT_EQ(found.move.slot, NoMoveByte);
 }
 
 TEST_F(HashTest, StoreChoosesShallowerSamePositionThenOlderThenShallowest) {
@@ -172,9 +169,9 @@ TEST_F(HashTest, ProbeFindsTheFirstCopyWhenAPositionIsStoredTwice) {
     StoreHash(6, 100, BoundExact, 1, 2, 255);
     StoreHash(3, -100, BoundExact, 4, 5, 255);  // lands in record 2
     ASSERT_EQ(Read(Bucket, 2).key, position::PositionKey);
-    uint8_t hint = 128;
-    EXPECT_EQ(ProbeHash(3, -200, 200, hint), 100);
-    EXPECT_TRUE(SameMove(HashMove, {1, 2, 255}));
+    const ProbeResult found = ProbeHash(3, -200, 200);
+    EXPECT_EQ(found.score, 100);
+    EXPECT_TRUE(SameMove(found.move, {1, 2, 255}));
 }
 
 TEST_F(HashTest, HashOptionSplitsTheBudgetAndAnyValueOutOfRangeMeans128) {
@@ -195,19 +192,15 @@ TEST_F(HashTest, HashOptionSplitsTheBudgetAndAnyValueOutOfRangeMeans128) {
         EXPECT_EQ(PawnCacheEntries, c.pawnEntries) << c.megabytes;
         EXPECT_EQ(EvalCacheEntries, c.evalEntries) << c.megabytes;
         EXPECT_EQ(HashFilled, 0u) << c.megabytes;
-        EXPECT_EQ(HashMegabytes, 104);
-        EXPECT_EQ(PawnCacheMegabytes, 8);
-        EXPECT_EQ(EvalCacheMegabytes, 16);
 
         // The new tables are empty and reach their extra last record.
-        uint8_t hint = 128;
-        EXPECT_EQ(ProbeHash(0, -100, 100, hint), HashMiss) << c.megabytes;
+        EXPECT_EQ(ProbeHash(0, -100, 100).score, HashMiss) << c.megabytes;
         TransTable[HashBuckets].records[4].age = 1;
         PawnCache[PawnCacheEntries].value = 1;
         EvalCache[EvalCacheEntries].value = 1;
         position::PositionKey = KeyInBucket(HashBuckets - 1, 1);
         StoreHash(4, 77, BoundExact, 255, 0, 0);
-        EXPECT_EQ(ProbeHash(4, -100, 100, hint), 77) << c.megabytes;
+        EXPECT_EQ(ProbeHash(4, -100, 100).score, 77) << c.megabytes;
     }
 }
 
@@ -223,8 +216,7 @@ TEST_F(HashTest, HashOptionKeepingTheBucketCountKeepsEverything) {
         ResizeHashTables(megabytes);
         EXPECT_EQ(TransTable, table) << megabytes;
         EXPECT_EQ(HashFilled, 1u) << megabytes;
-        uint8_t hint = 128;
-        EXPECT_EQ(ProbeHash(4, -100, 100, hint), 55) << megabytes;
+        EXPECT_EQ(ProbeHash(4, -100, 100).score, 55) << megabytes;
         EXPECT_EQ(ProbePawnCache(), -12) << megabytes;
         EXPECT_EQ(ProbeEvalCache(), 34) << megabytes;
     }
@@ -232,8 +224,7 @@ TEST_F(HashTest, HashOptionKeepingTheBucketCountKeepsEverything) {
     // A different bucket count starts all three afresh, also when going back.
     ResizeHashTables(64);
     ResizeHashTables(128);
-    uint8_t hint = 128;
-    EXPECT_EQ(ProbeHash(0, -100, 100, hint), HashMiss);
+    EXPECT_EQ(ProbeHash(0, -100, 100).score, HashMiss);
     EXPECT_EQ(ProbePawnCache(), CacheMiss);
     EXPECT_EQ(ProbeEvalCache(), CacheMiss);
     EXPECT_EQ(HashFilled, 0u);
@@ -282,20 +273,10 @@ TEST_F(HashTest, ClearEmptiesAllThreeTablesAtTheirSizes) {
     EXPECT_EQ(PawnCacheEntries, 419430);
     EXPECT_EQ(EvalCacheEntries, 838860);
     EXPECT_EQ(HashFilled, 0u);
-    uint8_t hint = 128;
-    EXPECT_EQ(ProbeHash(0, -100, 100, hint), HashMiss);
+    EXPECT_EQ(ProbeHash(0, -100, 100).score, HashMiss);
     EXPECT_EQ(ProbePawnCache(), CacheMiss);
     EXPECT_EQ(ProbeEvalCache(), CacheMiss);
     // Every byte reads zero again, the move bytes of record 1 included.
     EXPECT_EQ(Read(Bucket, 1).moveSlot, 0);
     EXPECT_EQ(Read(Bucket, 1).moveTo, 0);
-}
-
-TEST_F(HashTest, FenSetupEmptiesTheTablesAndTheStartPositionDoesNot) {
-    position::ResetPosition();
-    StoreEvalCache(21);
-    position::ResetPosition();
-    EXPECT_EQ(ProbeEvalCache(), 21);
-    ASSERT_TRUE(position::ParseFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
-    EXPECT_EQ(ProbeEvalCache(), CacheMiss);
 }

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "hash/trans_table.h"
 #include "position/tables.h"
 #include "position_fixture.h"
-#include "shell/game_record.h"
 
 using namespace position;
 
 TEST(ResetPosition, SetsTheInitialArray) {
     EnsureEngineReady();
-    shell::GameMoves = "e2e4 ";
     ResetPosition();
     const int rank1[8] = {13, 9, 11, 15, 16, 12, 10, 14};
     const int rank8[8] = {29, 25, 27, 31, 32, 28, 26, 30};
@@ -31,7 +28,6 @@ TEST(ResetPosition, SetsTheInitialArray) {
     EXPECT_EQ(PawnKey, 0x85ceecc1f30c7dc4ULL);
     EXPECT_EQ(KeyHistory[1], PositionKey);
     EXPECT_EQ(PieceTable[0].square, 0);
-    EXPECT_TRUE(shell::GameMoves.empty());
 }
 
 TEST(ParseFen, AcceptsAndRejectsTexts) {
@@ -129,22 +125,11 @@ TEST(ParseFen, ShortTextGivesTheStartAndFailureLeavesItToo) {
     EXPECT_EQ(Board[5], 16);
     EXPECT_EQ(WhitePieceCount, 16);
 
-    // Store something, then fail: the tables are empty and the start position is back.
-    hash::SearchGeneration = 1;
-    hash::StoreHash(3, 10, hash::BoundExact, 255, 0, 0);
+    // A failure puts the start position back.
     ResetPosition();
     EXPECT_FALSE(ParseFen("8/8/8/8/8/8/8/KK5k w - - 0 1"));
-    EXPECT_EQ(hash::HashFilled, 0u);
     EXPECT_EQ(Board[5], 16);
     EXPECT_EQ(Board[61], 32);
     EXPECT_EQ(WhitePieceCount, 16);
     EXPECT_EQ(PositionKey, 0xe0ec3a38b6841d6dULL);
-}
-
-TEST(SquareFromText, ReadsOnlyTwoCharacterSquares) {
-    const struct { const char* text; int expected; } cases[] = {
-        {"a1", 1}, {"h1", 8}, {"e4", 29}, {"h8", 64},
-        {"i1", -1}, {"a0", -1}, {"a9", -1}, {"E4", -1}, {"e44", -1}, {"", -1},
-    };
-    for (const auto& c : cases) EXPECT_EQ(SquareFromText(c.text), c.expected) << c.text;
 }

@@ -9,10 +9,12 @@
 #include "hash/trans_table.h"
 #include "position/make_move.h"
 #include "position/moves.h"
+#include "position/move_text.h"
 #include "position/setup.h"
 #include "position/state.h"
 #include "position/position_fixture.h"
 #include "search/search_state.h"
+#include "uci/game_record.h"
 
 namespace {
 
@@ -21,19 +23,19 @@ using position::MoveLists;
 using position::Ply;
 
 // A killer slot as the process starts: never written, so its other bytes are 0.
-constexpr Move NeverWritten = {position::NoMoveSlot, 0, 0, 0, 0};
+constexpr Move NeverWritten = {position::NoMoveSlot, 0, 0, 0};
 
 // Ordering reads globals that outlive a test: start every test from plain values.
 class Ordering : public ::testing::Test {
 protected:
     void SetUp() override {
-        hash::HashMove = {position::NoMoveSlot, 0, 0};
+        search::HashMove = {position::NoMoveSlot, 0, 0};
         search::DepthMark = 1;
     }
     void TearDown() override {
-        hash::HashMove = {position::NoMoveSlot, 0, 0};
+        search::HashMove = {position::NoMoveSlot, 0, 0};
         search::DepthMark = 0;
-        position::ResetPosition();
+        uci::ResetGame();
     }
 
     // Sets up `fen` with its legal moves (or captures) in the list of the current ply.
@@ -76,9 +78,9 @@ TEST_F(Ordering, HashMoveAndKillersWinOverEverything) {
 
     // A hash move that also is killer 1 scores as the hash move.
     const Move& m = MoveAt(pawnTakesQueen);
-    hash::HashMove = {m.slot, m.to, m.promo};
+    search::HashMove = {m.slot, m.to, m.promo};
     EXPECT_EQ(search::ScoreMove(pawnTakesQueen), 8192);
-    hash::HashMove = {MoveAt(quiet).slot, MoveAt(quiet).to, MoveAt(quiet).promo};
+    search::HashMove = {MoveAt(quiet).slot, MoveAt(quiet).to, MoveAt(quiet).promo};
     EXPECT_EQ(search::ScoreMove(quiet), 8192);
     // Capture lists have no hash-move rule.
     EXPECT_EQ(search::ScoreCapture(pawnTakesQueen), 1024);
@@ -220,7 +222,7 @@ TEST_F(Ordering, PvCutOffsAlwaysShiftIn) {
 TEST_F(Ordering, RootAndQuiescenceShiftOnlyMovesThatDifferInEveryByte) {
     // Empty squares as destinations, so no even-trade test applies.
     Load("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
-    const Move emptiedByReset = {position::NoMoveSlot, 0, position::NoPromotion, 0, 0};
+    const Move emptiedByReset = {position::NoMoveSlot, 0, position::NoPromotion, 0};
     const Move a = Record(3, 20, -1), b = Record(9, 58, -1);
     const struct {
         const char* name;
@@ -322,7 +324,7 @@ TEST(GivesCheck, SeesChecksThroughTheOriginAndTheDestination) {
         EXPECT_EQ(search::GivesCheck(from, to), c.check) << c.fen << " " << c.move;
         EXPECT_EQ(search::GivesCheck(from, to), position::KingAttacked(position::SideToMove())) << c.move;
     }
-    position::ResetPosition();
+    uci::ResetGame();
 }
 
 }  // namespace

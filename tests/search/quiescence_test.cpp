@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "eval/evaluate.h"
+#include "hash/caches.h"
 #include "search/search_fixture.h"
 
 using namespace search_testing;
@@ -32,6 +33,17 @@ TEST(Quiescence, WithoutCapturesReturnsTheStandPatEvenBelowAlpha) {
     // Material alone far above beta: beta, whatever the position.
     ASSERT_TRUE(StartFrom("4k3/8/8/8/8/8/8/QQQ1K3 w - - 0 1"));
     EXPECT_EQ(Quiesce(-100, 100), 100);
+}
+
+TEST(Quiescence, AnAbortingSearchNeitherEvaluatesNorFillsTheCache) {
+    ASSERT_TRUE(StartFrom("4k3/8/8/8/8/8/8/QQQ1K3 w - - 0 1"));
+    search::AbortFlag = true;
+    EXPECT_EQ(search::Evaluation(), 0);
+    EXPECT_EQ(search::StaticValue(), position::MaterialBalance);
+    search::AbortFlag = false;
+    EXPECT_EQ(hash::ProbeEvalCache(), hash::CacheMiss);
+    EXPECT_NE(search::Evaluation(), 0);
+    EXPECT_NE(hash::ProbeEvalCache(), hash::CacheMiss);
 }
 
 TEST(Quiescence, DeltaCutNeedsMoreThanAQueenBelowAlpha) {

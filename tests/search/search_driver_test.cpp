@@ -4,11 +4,12 @@
 
 #include "eval/evaluate.h"
 #include "position/make_move.h"
+#include "position/move_text.h"
 #include "position/movegen.h"
 #include "position/moves.h"
 #include "position/position_fixture.h"
 #include "search/search_fixture.h"
-#include "shell/info_lines.h"
+#include "search/reports.h"
 
 using namespace search_testing;
 
@@ -20,7 +21,7 @@ std::string FirstLegalMove() {
     InCheckAtPly[Ply] = KingAttacked(SideToMove());
     GenerateMoves();
     const Move& m = MoveLists[Ply].moves[1];
-    return shell::MoveText(PieceTable[m.slot].square, m.to, m.promo);
+    return position::MoveText(PieceTable[m.slot].square, m.to, m.promo);
 }
 
 // Drops the trailing blank that a best move taken from a reported line keeps.
@@ -52,7 +53,7 @@ TEST(RootSearch, ExtendsASingleLegalReply) {
     // Kxg2 is the only move: iteration 1 searches it two plies deep.
     ASSERT_TRUE(StartFrom("k7/8/8/8/8/8/6q1/7K w - - 0 1"));
     RootScore(1);
-    EXPECT_EQ(shell::SelDepth, 2);
+    EXPECT_EQ(search::SelDepth, 2);
 }
 
 TEST(SearchDriver, PlaysTheMateItFinds) {
@@ -142,7 +143,7 @@ TEST(SearchDriver, NamesTheFirstMoveOfTheLastLinePrinted) {
     const size_t pv = r.output.rfind(" pv ");
     ASSERT_NE(pv, std::string::npos) << r.output;
     EXPECT_EQ(r.best, r.output.substr(pv + 4, 5));
-    EXPECT_EQ(r.best, shell::PvFirstMove);
+    EXPECT_EQ(r.best, search::PvFirstMove);
     if (!r.ponder.empty()) {
         EXPECT_EQ(r.output.substr(pv + 9, r.ponder.size()), r.ponder);
     }
@@ -163,7 +164,7 @@ TEST(SearchDriver, StaysWithinThePerPlyStackAtTheEndOfAVeryLongGame) {
     const SearchResult r = GoDepth(7);
     EXPECT_NE(legal.find(" " + Trimmed(r.best) + " "), std::string::npos) << r.best;
     // Nodes reached the stack's last usable ply and none went past it.
-    EXPECT_EQ(shell::SelDepth, StackPlies - 1 - root);
+    EXPECT_EQ(search::SelDepth, StackPlies - 1 - root);
     EXPECT_EQ(Ply, StackPlies - 5);
     ResetPosition();
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine_setup.h"
+#include "uci/game_record.h"
 #include "position/position_fixture.h"
 #include "position/attacks.h"
 #include "position/setup.h"
@@ -21,7 +22,7 @@
 #include "search/search_node.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
-#include "shell/info_lines.h"
+#include "search/reports.h"
 
 namespace search_testing {
 
@@ -43,11 +44,14 @@ inline void SendInput(const std::string& text) {
     (void)written;
 }
 
+// The position as "position fen" (or "position startpos") leaves it.
 inline bool StartFrom(const std::string& fen) {
     EnsureEngineReady();
     InputWriter();
-    position::ResetPosition();
-    return fen == "startpos" || position::ParseFen(fen);
+    uci::ResetGame();
+    if (fen == "startpos") return true;
+    hash::ClearHashTables();
+    return position::ParseFen(fen);
 }
 
 // The control variables as the go command leaves them for "go depth N" (or
@@ -55,7 +59,7 @@ inline bool StartFrom(const std::string& fen) {
 inline void SetLimits(int depth, int nodes = 0) {
     using namespace search;
     StoppedByCommand = false;
-    shell::PvFirstMove.clear();
+    search::PvFirstMove.clear();
     WhiteTime = BlackTime = WhiteIncrement = BlackIncrement = 1000;
     FixedMoveTime = false;
     DepthLimit = depth;
@@ -108,16 +112,16 @@ inline int16_t RootScore(int depth) {
     NodeCount = 0;
     AbortFlag = false;
     FirstIterationDone = true;
-    shell::SelDepth = 0;
+    search::SelDepth = 0;
     PrepareStackBound();
     position::InCheckAtPly[position::Ply] = position::KingAttacked(position::SideToMove());
-    shell::PvLine line;
+    search::PvLine line;
     line.count = 0;
     std::fflush(stdout);
     const int saved = dup(1);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
-    const int16_t score = RootSearch(static_cast<int16_t>(depth), -32767, 32767, line, true,
+    const int16_t score = RootSearch(static_cast<int16_t>(depth), -32767, 32767, line,
                                      position::InCheckAtPly[position::Ply]);
     dup2(saved, 1);
     close(saved);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine_setup.h"
+#include "uci/game_record.h"
 #include "position/setup.h"
 #include "position/state.h"
 #include "search/search_state.h"
@@ -29,7 +30,7 @@ TEST(AllocateTime, UsesTheSideToMoveClockAndIncrement) {
         {false, INT32_MAX, 0, INT32_MAX, 0, 1932735282 + 52377649},
     };
     for (const auto& c : cases) {
-        position::ResetPosition();
+        uci::ResetGame();
         if (c.black) position::PositionFlags |= position::BlackToMove;
         search::WhiteTime = c.wtime;
         search::BlackTime = c.btime;
@@ -38,7 +39,7 @@ TEST(AllocateTime, UsesTheSideToMoveClockAndIncrement) {
         EXPECT_EQ(search::AllocateTime(), c.expected)
             << c.black << " " << c.wtime << " " << c.btime << " " << c.winc << " " << c.binc;
     }
-    position::ResetPosition();
+    uci::ResetGame();
     search::WhiteTime = search::BlackTime = search::WhiteIncrement = search::BlackIncrement = 0;
 }
 

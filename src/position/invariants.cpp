@@ -1,0 +1,49 @@
+#include "position/invariants.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "position/bitboards.h"
+#include "position/state.h"
+
+namespace position {
+
+bool PositionOk() {
+    uint64_t colour[2] = {0, 0}, kind[7] = {};
+    int count[2] = {0, 0}, material = 0;
+    for (int slot = 1; slot <= 32; ++slot) {
+        const PieceRecord& man = PieceTable[slot];
+        if (man.square == NoSquare) continue;
+        if (man.square < 1 || man.square > 64 || man.kind < Pawn || man.kind > King) return false;
+        if (Board[man.square] != slot || man.value != PieceValue[man.kind]) return false;
+        const int side = SlotSide(slot);
+        colour[side] |= SquareBit(man.square);
+        kind[man.kind] |= SquareBit(man.square);
+        ++count[side];
+        material += side == 0 ? man.value : -man.value;
+    }
+    for (int square = 1; square <= 64; ++square) {
+        const int slot = Board[square];
+        if (slot != 0 && (slot > 32 || PieceTable[slot].square != square)) return false;
+    }
+    for (int k = Pawn; k <= King; ++k) {
+        if (kind[k] != KindMask[k]) return false;
+    }
+    return KingSquare(0) >= 1 && KingSquare(1) >= 1 && colour[0] == ColourMask[0] && colour[1] == ColourMask[1] &&
+           count[0] == WhitePieceCount && count[1] == BlackPieceCount && material == MaterialBalance &&
+           KeyHistory[Ply] == PositionKey && PawnKeyHistory[Ply] == PawnKey;
+}
+
+void CheckPositionOk(const char* after) {
+    if (PositionOk()) return;
+    std::fprintf(stderr, "torvanell: inconsistent position after %s at ply %d\n", after, Ply);
+    std::abort();
+}
+
+void CheckCondition(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "torvanell: broken precondition: %s (ply %d)\n", what, Ply);
+    std::abort();
+}
+
+}  // namespace position

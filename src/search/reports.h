@@ -1,0 +1,30 @@
+// search/reports.h — the "info" lines a search writes: its periodic progress and
+// each new principal variation.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "search/pv_line.h"
+
+namespace search {
+
+// The progress line of the full-width searches, written when a second has passed
+// since the last periodic line; `now` is a fresh clock reading.
+void ReportProgress(uint64_t now);
+// The same for the quiescence search, without the move being searched.
+void ReportQuiescenceProgress();
+// Writes the principal variation unless it, or a longer line beginning with it,
+// is the one last reported; then it becomes the last, and its first move the one
+// to play (PvFirstMove).
+void ReportVariation(const PvLine& line, int16_t score, int moveNumber, const char* moveText);
+
+// The builders behind them; they read the search state but change nothing.
+std::string FormatSearchInfo(int moveNumber, const char* moveText);
+std::string FormatQuiescenceInfo();
+// The moves of a variation, each followed by a blank: "e2e4 e7e5 ".
+std::string VariationText(const PvLine& line);
+// The principal-variation line for `variation`; a score of NoScore leaves out both
+// the score and the variation.
+std::string FormatPvInfo(const std::string& variation, int16_t score, int moveNumber, const char* moveText);
+
+}  // namespace search

@@ -1,0 +1,19 @@
+#include "uci/game_record.h"
+
+#include "position/setup.h"
+#include "search/search_state.h"
+
+namespace uci {
+
+std::string GameMoves;
+bool GameFromStartPosition = true;
+
+void ResetGame() {
+    const int written = position::ResetPosition();
+    search::ClearPlyTables(written);
+    search::NodeCount = 0;
+    GameMoves.clear();
+    GameFromStartPosition = true;
+}
+
+}  // namespace uci

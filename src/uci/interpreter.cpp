@@ -1,0 +1,91 @@
+// Matching command lines, and the commands that need no search.
+#include "uci/interpreter.h"
+
+#include <string_view>
+
+#include "hash/trans_table.h"
+#include "platform/console.h"
+#include "search/search_state.h"
+#include "search/time_control.h"
+#include "uci/command_loop.h"
+#include "uci/command_words.h"
+#include "uci/game_record.h"
+#include "uci/go_command.h"
+#include "uci/perft.h"
+#include "uci/position_command.h"
+
+namespace uci {
+
+namespace {
+
+constexpr const char* EngineAbout =
+    "Torvanell, a UCI chess engine by Veldrane: iterative deepening principal variation search";
+
+void Identify() {
+    platform::WriteLine("id name Torvanell v2.2.1_x64");
+    platform::WriteLine("id author Veldrane");
+    platform::WriteLine("option name Hash type spin min 16 max 4096 default 128");
+    platform::WriteLine("option name Ponder type check default true");
+    platform::WriteLine(std::string("option name UCI_EngineAbout type string default ") + EngineAbout);
+    platform::WriteLine("uciok");
+}
+
+// Only Hash acts; Ponder is announced but every "go" line decides for itself.
+void SetOption(std::string_view line) {
+    constexpr std::string_view HashValue = "Hash value ";
+    const size_t at = line.find(HashValue);
+    if (at == std::string_view::npos) return;
+    int32_t megabytes = 0;  // not a number: the table size falls back to the default
+    if (!ReadInt32(line.substr(at + HashValue.size()), megabytes)) megabytes = 0;
+    hash::ResizeHashTables(megabytes);
+}
+
+}  // namespace
+
+void InterpretCommand(const std::string& line) {
+    const std::string_view text = line;
+    if (text.empty()) return;
+    if (text == "uci" || text == "UCI") {
+        Identify();
+    } else if (text == "isready" || text == "ISREADY") {
+        platform::WriteLine("readyok");
+    } else if (text == "ucinewgame" || text == "UCINEWGAME") {
+        ResetGame();
+    } else if (text.starts_with("setoption name ")) {
+        SetOption(text);
+    } else if (text.starts_with("position ")) {
+        PositionCommand(text);
+    } else if (text.starts_with("ponderhit")) {
+        PonderHitCommand();
+    } else if (text.starts_with("stop") || text.starts_with("quit")) {
+        StopCommand();
+    } else if (text.starts_with("go")) {
+        GoCommand(text);
+    } else if (text.starts_with("perft ")) {
+        PerftCommand(text);
+    }
+}
+
+bool InterpretDuringSearch(const std::string& line) {
+    if (line == "stop") {
+        search::StopByCommand();
+        return false;
+    }
+    if (line == "quit") {
+        search::QuitRequested = true;
+        search::StopByCommand();
+        return false;
+    }
+    if (line == "ponderhit") {
+        search::PonderHit();
+        return true;
+    }
+    if (line == "isready") {
+        platform::WriteLine("readyok");
+        return true;
+    }
+    PendingLines.push_back(line);
+    return true;
+}
+
+}  // namespace uci

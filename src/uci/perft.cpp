@@ -1,0 +1,90 @@
+// perft: the move generator and make/unmake alone, with a bulk count at the last ply.
+#include "uci/perft.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+
+#include "hash/trans_table.h"
+#include "position/attacks.h"
+#include "position/make_move.h"
+#include "position/movegen.h"
+#include "position/moves.h"
+#include "position/state.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "position/move_text.h"
+#include "search/search_state.h"
+#include "uci/command_words.h"
+
+namespace uci {
+
+namespace {
+
+constexpr std::string_view PerftWord = "perft ";
+
+void WriteRootLine(int from, const position::Move& m, uint64_t count) {
+    char figures[24];
+    std::snprintf(figures, sizeof figures, "%" PRIu64, count);
+    platform::WriteLine(position::MoveText(from, m.to, m.promo) + " : " + figures);
+}
+
+}  // namespace
+
+std::string PerftSummary(uint64_t nodes, uint64_t elapsed) {
+    uint64_t speed;
+    double seconds;
+    if (elapsed > 0) {
+        speed = (uint64_t{1000} * nodes) / elapsed;
+        seconds = static_cast<double>(elapsed) / 1000.0;
+    } else {
+        speed = uint64_t{1000} * nodes;
+        seconds = 0.0;
+    }
+    const int32_t shown = static_cast<int32_t>(static_cast<uint32_t>(speed));
+    char text[128];
+    std::snprintf(text, sizeof text, "Nombre de noeuds : %" PRIu64 " ; Temps : %7.3fs ; vitesse : %" PRId32 " nps",
+                  nodes, seconds, shown);
+    return text;
+}
+
+void Perft(int depth) {
+    using namespace position;
+    const bool root = Ply == hash::SearchGeneration;
+    if (depth == 1) {
+        // The count finds any check itself; the leaves are not made.
+        search::NodeCount += static_cast<uint64_t>(CountLegalMoves());
+        return;
+    }
+    const MoveList& list = GenerateLegalMoves();
+    uint64_t previous = search::NodeCount;
+    for (int i = 1; i <= list.count; ++i) {
+        const Move& m = list.moves[i];
+        const int from = PieceTable[m.slot].square;
+        MakeMove(from, m.to, PromotionArg(m));
+        Perft(depth - 1);
+        UnmakeMove();
+        if (root) {
+            WriteRootLine(from, m, search::NodeCount - previous);
+            previous = search::NodeCount;
+        }
+    }
+}
+
+void PerftCommand(std::string_view line) {
+    int32_t depth = 0;
+    if (!ReadInt32(line.substr(line.find(PerftWord) + PerftWord.size()), depth)) depth = 0;
+    // A tree deeper than the per-ply stack could not be walked.
+    if (depth <= 0 || depth > position::StackPlies - position::Ply) {
+        platform::WriteLine("Profondeur perft incorrecte!");
+        return;
+    }
+    search::NodeCount = 0;
+    search::SearchStartTime = platform::ClockMs();
+    hash::SearchGeneration = position::Ply;
+    position::TouchPly(position::Ply + depth + 1);
+    Perft(depth);
+    platform::WriteLine(PerftSummary(search::NodeCount, platform::ClockMs() - search::SearchStartTime));
+}
+
+}  // namespace uci

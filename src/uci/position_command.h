@@ -1,0 +1,17 @@
+// uci/position_command.h — "position": start position or FEN, then a move list.
+#pragma once
+#include <string_view>
+
+namespace uci {
+
+// Sets up the internal position from a line that begins with "position ". A game
+// that continues the kept one (its move list begins with GameMoves) plays only
+// the new moves; otherwise the position is set up afresh.
+void PositionCommand(std::string_view line);
+
+// Plays the moves of `text` ("e2e4 e7e5 e7e8q ...") on the current position and
+// appends each to GameMoves. Stops at the first text that is not a legal move of
+// the position, or when the game has used up its plies.
+void PlayMoveText(std::string_view text);
+
+}  // namespace uci

@@ -1,0 +1,74 @@
+// Seeded random command lines straight into the interpreter: whatever they hold,
+// the engine state stays sound (this runs under the sanitizers too).
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "engine_setup.h"
+#include "output_capture.h"
+#include "position/setup.h"
+#include "position/state.h"
+#include "uci/game_record.h"
+#include "uci/interpreter.h"
+
+namespace {
+
+// Pieces that make lines reach deep into the commands, mixed with plain noise.
+const char* const Heads[] = {
+    "position startpos moves ", "position fen ", "position moves ", "position startpos", "position ",
+    "setoption name Hash value ", "setoption name Ponder value ", "setoption name ", "perft ",
+    "uci", "UCI", "isready", "ucinewgame", "stop", "ponderhit", "quitting", "", "xyz ",
+};
+const char* const Words[] = {
+    "e2e4", "e7e5", "g1f3", "b8c6", "e7e8q", "a7a8n", "e1g1", "e8c8", "h7h8Q", "a1", "i9j0",
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "w", "b", "KQkq", "-", "e3", "0", "1", "2",
+    "-7", "moves", "fen", "startpos", "8/8/8/8/8/8/8/K6k", "r3k2r/8/8/8/8/8/8/R3K2R", "4P3",
+    "99999999999", "Hash", "value", "16", "  ", "k7/P7/8/8/8/8/8/7K",
+};
+
+std::string RandomLine(std::mt19937& random) {
+    std::string line = Heads[random() % std::size(Heads)];
+    const int words = static_cast<int>(random() % 12);
+    for (int i = 0; i < words; ++i) {
+        if (random() % 6 == 0) {
+            const int bytes = 1 + static_cast<int>(random() % 8);
+            for (int b = 0; b < bytes; ++b) line.push_back(static_cast<char>(random() % 256));
+        } else {
+            line += Words[random() % std::size(Words)];
+        }
+        if (random() % 5 != 0) line.push_back(' ');
+    }
+    // Deep perfts and huge tables would only make the test slow.
+    if (line.starts_with("perft ")) line = "perft " + std::to_string(random() % 3 - 1);
+    if (line.starts_with("setoption name Hash value ")) line = "setoption name Hash value 16";
+    return line;
+}
+
+}  // namespace
+
+TEST(InterpreterFuzz, RandomLinesKeepThePositionSound) {
+    EnsureEngineReady();
+    std::mt19937 random(424242);
+    const int lines = 20000;
+    CaptureOutput([&] {
+        for (int i = 0; i < lines; ++i) {
+            const std::string line = RandomLine(random);
+            uci::InterpretCommand(line);
+            using namespace position;
+            // Board and piece table agree, both kings stand, and the kept game is whole moves.
+            for (int slot = 1; slot <= 32; ++slot) {
+                const int square = PieceTable[slot].square;
+                if (square >= 1) {
+                    ASSERT_EQ(Board[square], slot) << line;
+                }
+            }
+            ASSERT_GE(PieceTable[WhiteKingSlot].square, 1) << line;
+            ASSERT_GE(PieceTable[BlackKingSlot].square, 1) << line;
+            ASSERT_GE(Ply, 1) << line;
+            ASSERT_LT(Ply, MaxGamePlies + 1) << line;
+            ASSERT_TRUE(uci::GameMoves.empty() || uci::GameMoves.back() == ' ') << line;
+        }
+    });
+    uci::ResetGame();
+}

@@ -35,6 +35,8 @@ std::string SearchDriver() {
     DepthMark = Ply;
     int16_t alpha = -ScoreLimit, beta = ScoreLimit;
     TimeBudget = AllocateTime();
+    FirstIterationLimit = FirstIterationHardLimit(static_cast<int32_t>(TimeBudget));
+    FirstIterationCutShort = false;
     SearchStartTime = InfoStartTime;
     LastInfoTime = SearchStartTime;
     int32_t iteration = 0;
@@ -46,6 +48,7 @@ std::string SearchDriver() {
     InCheckAtPly[Ply] = KingAttacked(SideToMove());
     LastPvText.clear();
     PonderMove.clear();
+    BestMovePlayed = false;
     // The go command empties it too; a stale one must never name the move to play.
     PvFirstMove.clear();
     PrepareStackBound();
@@ -82,7 +85,13 @@ std::string SearchDriver() {
     }
 
     // ---- the result ---------------------------------------------------------------------
-    if (line.moves[0].from == NoLineSquare) {
+    // The game record never outgrows what a position command accepts: at its end the
+    // engine still answers, but plays nothing.
+    const bool play = !StoppedByCommand && Ply < MaxGamePlies;
+    // A first iteration cut short by its hard limit proves nothing about its moves
+    // but the one it reported.
+    const bool unsearched = FirstIterationCutShort && PvFirstMove.empty();
+    if (line.moves[0].from == NoLineSquare || unsearched) {
         // The line never received a move: no legal move at all, or the search was
         // stopped before its first root move. Answer with the first legal move then.
         const MoveList& list = GenerateLegalMoves();
@@ -90,7 +99,8 @@ std::string SearchDriver() {
         const Move& m = list.moves[1];
         const int from = PieceTable[m.slot].square;
         const std::string text = MoveText(from, m.to, m.promo);
-        if (!StoppedByCommand) MakeMove(from, m.to, PromotionArg(m));
+        if (play) MakeMove(from, m.to, PromotionArg(m));
+        BestMovePlayed = play;
         return text;
     }
 
@@ -119,7 +129,8 @@ std::string SearchDriver() {
         if (!IsLegalMove(reply.from, reply.to, PromotionArg(reply.promo)))
             PonderMove.clear();
     }
-    if (StoppedByCommand) UnmakeMove();
+    if (!play) UnmakeMove();
+    BestMovePlayed = play;
     return best;
 }
 

@@ -20,6 +20,8 @@ bool StopSearch = false;
 bool StoppedByCommand = false;
 bool AbortFlag = false;
 bool FirstIterationDone = false;
+int64_t FirstIterationLimit = 0;
+bool FirstIterationCutShort = false;
 bool QuitRequested = false;
 InputLineHandler HandleInputLine = nullptr;
 
@@ -29,6 +31,7 @@ int32_t RootMoveCount = 0;
 int32_t RootMoveIndex = 0;
 char PlyMoveText[position::StackPlies + 2][8];
 std::string PonderMove;
+bool BestMovePlayed = false;
 int32_t PlyWatermark = 0;
 
 hash::HashMoveBytes HashMove = {hash::NoMoveByte, 0, 0};

@@ -13,7 +13,7 @@ namespace search {
 // ---- limits, set by the go command --------------------------------------------------
 extern int32_t WhiteTime, BlackTime;            // ms left on each clock
 extern int32_t WhiteIncrement, BlackIncrement;  // ms per move; movetime lands here
-extern bool FixedMoveTime;                      // set for "movetime"; nothing reads it
+extern bool FixedMoveTime;                      // "movetime": the clocks are not real
 extern int32_t DepthLimit;                      // 0 = none
 extern int32_t NodeLimit;                       // 0 = none
 extern bool InfiniteSearch;
@@ -28,9 +28,13 @@ extern bool StopSearch;
 extern bool StoppedByCommand;
 extern bool AbortFlag;
 // Cleared by the driver when a search starts and set once its first iteration has
-// completed: until then the clock cannot end the search, so that every reply rests
-// on at least a one-ply search.
+// completed: until then only FirstIterationLimit can end a timed search, so that
+// every reply rests on a one-ply search whenever one can be had.
 extern bool FirstIterationDone;
+// The hard limit of a timed search's first iteration (ms from the start), and
+// whether the search ran into it.
+extern int64_t FirstIterationLimit;
+extern bool FirstIterationCutShort;
 // Set when "quit" (or the end of input) arrived during a search: every search still
 // to come before the engine ends stops at once.
 extern bool QuitRequested;
@@ -49,6 +53,9 @@ extern int32_t RootMoveIndex;
 extern char PlyMoveText[position::StackPlies + 2][8];
 // The reply the engine expects to its move; empty when there is none.
 extern std::string PonderMove;
+// Whether the driver played its move on the board (not after stop or quit, nor
+// once the game holds the most plies a position command accepts).
+extern bool BestMovePlayed;
 // Plies below this one are known to be marked for the next position reset; the
 // first node that reaches it takes the slow path of StackBoundReached.
 extern int32_t PlyWatermark;

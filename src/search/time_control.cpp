@@ -17,28 +17,59 @@ namespace {
 constexpr int64_t ClockDivisor = 41;
 constexpr int64_t IncrementPercent = 90;
 constexpr int64_t UsablePercent = 90;
-// Never end closer than this to the budget.
+// Never end closer than this to the budget, nor plan closer to the clock's end.
 constexpr int64_t MinimumReserveMs = 50;
+// The first iteration of a clock search may take a tenth of the clock, and always
+// this long: far more than any ordinary depth-1 search needs.
+constexpr int64_t FirstIterationClockDivisor = 10;
+constexpr int64_t FirstIterationMinimumMs = 10;
+
+int64_t MoverClock() {
+    return (position::PositionFlags & position::BlackToMove) ? BlackTime : WhiteTime;
+}
+
+int64_t MoverIncrement() {
+    return (position::PositionFlags & position::BlackToMove) ? BlackIncrement : WhiteIncrement;
+}
 
 }  // namespace
 
 int32_t AllocateTime() {
-    const bool black = (position::PositionFlags & position::BlackToMove) != 0;
-    const int64_t time = black ? BlackTime : WhiteTime;
-    const int64_t increment = black ? BlackIncrement : WhiteIncrement;
+    const int64_t time = MoverClock();
+    const int64_t increment = MoverIncrement();
     // Either side's increment switches to the increment formula, but it is always
     // the side to move's own increment (possibly 0) that is counted.
     int64_t budget = time / ClockDivisor;
     if (WhiteIncrement > 0 || BlackIncrement > 0) budget += increment * IncrementPercent / 100;
+    if (!FixedMoveTime) {
+        const int64_t cap = time > MinimumReserveMs ? time - MinimumReserveMs : 0;
+        if (budget > cap) budget = cap;
+    }
     return static_cast<int32_t>(budget);
+}
+
+int64_t FirstIterationHardLimit(int32_t budget) {
+    int64_t limit;
+    if (FixedMoveTime) {
+        limit = MoverIncrement();  // the move time
+    } else {
+        const int64_t time = MoverClock();
+        limit = budget > time / FirstIterationClockDivisor ? budget : time / FirstIterationClockDivisor;
+        if (limit > time - MinimumReserveMs) limit = time - MinimumReserveMs;
+    }
+    return limit > FirstIterationMinimumMs ? limit : FirstIterationMinimumMs;
 }
 
 bool WithinTimeBudget(uint64_t now) {
     if (InfiniteSearch || DepthLimit > 0 || NodeLimit > 0 || Pondering) return true;
-    if (!FirstIterationDone) return true;
     // Signed arithmetic: a negative budget (from a negative clock or increment)
     // is used up at once instead of counting as a huge one.
     const int64_t elapsed = static_cast<int64_t>(now - SearchStartTime);
+    if (!FirstIterationDone) {
+        if (elapsed < FirstIterationLimit) return true;
+        FirstIterationCutShort = true;
+        return false;
+    }
     const int64_t remaining = TimeBudget - elapsed;
     return elapsed < TimeBudget * UsablePercent / 100 && remaining > MinimumReserveMs;
 }
@@ -67,16 +98,21 @@ bool PollInput() {
     if (!WithinTimeBudget(platform::ClockMs())) return false;
     if (NodeCount % InputPollInterval != 0 || !HandleInputLine) return true;
 
-    std::string line;
-    if (platform::InputAvailable()) line = platform::ReadInput();
-    if (line.empty()) {
+    // Every line already waiting, so that a stop behind other lines is not delayed.
+    while (platform::InputAvailable()) {
+        const std::string line = platform::ReadInput();
+        if (!line.empty()) {
+            if (!HandleInputLine(line)) return false;
+            continue;
+        }
         // The end of input ends the search like quit: nobody is left to send stop.
-        if (!platform::InputEnded()) return true;
-        QuitRequested = true;
-        StopByCommand();
-        return false;
+        if (platform::InputEnded()) {
+            QuitRequested = true;
+            StopByCommand();
+            return false;
+        }
     }
-    return HandleInputLine(line);
+    return true;
 }
 
 }  // namespace search

@@ -5,14 +5,22 @@
 namespace search {
 
 // Milliseconds allowed for this move, from the side to move's clock and increment.
+// The increment is credited only after the move, so a clock search never plans
+// past its clock less the reserve.
 int32_t AllocateTime();
+// How long (ms) the first iteration of a timed search may run: the move time, or
+// for a clock search the larger of `budget` and a tenth of the clock, within the
+// clock less the reserve; never under a minimum that any depth-1 search meets.
+int64_t FirstIterationHardLimit(int32_t budget);
 
 // Called every 2048 nodes: false when the search must stop (time, or a line that
-// ends it). Reads input every 131072 nodes and hands each line to HandleInputLine.
+// ends it). Every 131072 nodes it reads every whole line waiting, in order, and
+// hands each to HandleInputLine.
 bool PollInput();
 
 // The clock part of the poll at clock reading `now`: true while the search may go
-// on. Always true for searches without a time limit and before iteration 1 is done.
+// on. Always true for searches without a time limit; before iteration 1 is done,
+// only the first iteration's hard limit applies.
 bool WithinTimeBudget(uint64_t now);
 
 // The search ends at the next poll and leaves its move unplayed; no limit is left

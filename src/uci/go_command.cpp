@@ -9,6 +9,7 @@
 #include "platform/line_buffer.h"
 #include "uci/command_words.h"
 #include "uci/game_record.h"
+#include "uci/interpreter.h"
 
 namespace uci {
 
@@ -79,10 +80,32 @@ void GoCommand(std::string_view line) {
     const bool noMove = best == "0000";
     std::string reply = "bestmove " + best;
     if (!noMove && !search::PonderMove.empty()) reply += " ponder " + search::PonderMove;
-    // A stopped search leaves its move unplayed, and the kept game follows the board.
-    if (!noMove && !search::StoppedByCommand) GameMoves += best + " ";
+    // The kept game follows the board: a move left unplayed is not added.
+    if (search::BestMovePlayed) GameMoves += best + " ";
+    // An infinite or ponder search that ended by itself (mate found, no move at all)
+    // must still wait to be asked for its move.
+    if (search::InfiniteSearch || search::Pondering) AwaitStopOrPonderHit();
     platform::WriteLine(reply);
     search::InfiniteSearch = false;
+}
+
+void AwaitStopOrPonderHit() {
+    while (search::InfiniteSearch || search::Pondering) {
+        if (!platform::InputAvailable()) {
+            platform::IdleSleep();
+            continue;
+        }
+        const std::string line = platform::ReadInput();
+        if (!line.empty()) {
+            // As during the search: isready answered, other lines kept for later.
+            if (!InterpretDuringSearch(line)) return;
+            continue;
+        }
+        if (platform::InputEnded()) {
+            search::QuitRequested = true;
+            return;
+        }
+    }
 }
 
 void PonderHitCommand() { search::Pondering = false; }

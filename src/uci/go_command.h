@@ -19,6 +19,11 @@ void SetGoLimits(std::string_view line);
 // Runs the search a "go" line asks for and writes its "bestmove" line.
 void GoCommand(std::string_view line);
 
+// Reads input, as a running search does, until "stop", "quit", "ponderhit" or the
+// end of input: what an infinite or ponder search that has finished does before it
+// may answer.
+void AwaitStopOrPonderHit();
+
 // "ponderhit" and "stop" (or a line beginning with "quit") read between searches.
 void PonderHitCommand();
 void StopCommand();

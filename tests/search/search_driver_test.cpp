@@ -165,6 +165,8 @@ TEST(SearchDriver, StaysWithinThePerPlyStackAtTheEndOfAVeryLongGame) {
     EXPECT_NE(legal.find(" " + Trimmed(r.best) + " "), std::string::npos) << r.best;
     // Nodes reached the stack's last usable ply and none went past it.
     EXPECT_EQ(search::SelDepth, StackPlies - 1 - root);
-    EXPECT_EQ(Ply, StackPlies - 5);
+    // A game this long is past what a position command accepts: nothing is played.
+    EXPECT_EQ(Ply, root);
+    EXPECT_FALSE(search::BestMovePlayed);
     ResetPosition();
 }

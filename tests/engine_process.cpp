@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <regex>
 
@@ -24,11 +23,6 @@ uint64_t NowMs() {
 }
 
 }  // namespace
-
-bool Sanitized() {
-    const char* flag = std::getenv("TORVANELL_SANITIZED");
-    return flag != nullptr && flag[0] != '\0' && flag[0] != '0';
-}
 
 EngineProcess::EngineProcess() {
     const child_pipes::Child child = child_pipes::Start(TORVANELL_BINARY, false);

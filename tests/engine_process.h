@@ -14,9 +14,6 @@ namespace testing_engine {
 // time anyway since a waited-for line normally comes within milliseconds.
 constexpr int DefaultTimeoutMs = 20000;
 
-// True when the tests run against the AddressSanitizer build (heavy cases shrink).
-bool Sanitized();
-
 class EngineProcess {
 public:
     // Starts TORVANELL_BINARY with its standard input and output on pipes, and

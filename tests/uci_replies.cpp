@@ -7,6 +7,12 @@ namespace testing_engine {
 
 bool IsBestMove(const std::string& line) { return line.starts_with("bestmove"); }
 
+int CountBestMoves(const std::vector<std::string>& lines) {
+    int count = 0;
+    for (const auto& line : lines) count += IsBestMove(line);
+    return count;
+}
+
 std::optional<BestMoveReply> ParseBestMove(const std::string& line) {
     static const std::regex bestMove(
         "bestmove ([a-h][1-8][a-h][1-8][nbrq]?) ?( ponder ([a-h][1-8][a-h][1-8][nbrq]?))?");
@@ -24,6 +30,20 @@ int64_t PerftTotal(EngineProcess& engine, int depth) {
     for (size_t i = 0; i + 1 < lines.size(); ++i)
         if (!std::regex_match(lines[i], rootLine)) return -1;
     return std::stoll(m[1].str());
+}
+
+std::vector<std::string> RootMoveList(EngineProcess& engine) {
+    static const std::regex rootLine("([a-h][1-8][a-h][1-8][nbrq]?) : \\d+");
+    std::vector<std::string> moves;
+    std::smatch m;
+    for (const std::string& line : engine.Exchange({"perft 2"}))
+        if (std::regex_match(line, m, rootLine)) moves.push_back(m[1].str());
+    return moves;
+}
+
+std::set<std::string> RootMoves(EngineProcess& engine) {
+    const std::vector<std::string> list = RootMoveList(engine);
+    return std::set<std::string>(list.begin(), list.end());
 }
 
 }  // namespace testing_engine

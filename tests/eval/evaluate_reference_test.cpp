@@ -17,6 +17,7 @@
 #include "position/setup.h"
 #include "position/state.h"
 #include "position/tables.h"
+#include "test_positions.h"
 
 namespace {
 
@@ -145,10 +146,10 @@ void ForgetCachedValues() {
 TEST(EvaluateReference, AgreesOnPositionsOfRandomGames) {
     EnsureEngineReady();
     const char* starts[] = {
-        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
-        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        test_positions::StartPosition,
+        test_positions::Kiwipete,
+        test_positions::Position3,
+        test_positions::Position4,
         "8/1P4k1/8/8/8/8/6p1/K7 w - - 0 1",  // promotions on both sides
         "8/8/8/4k3/8/8/8/NB5K w - - 0 1",    // lone king
     };

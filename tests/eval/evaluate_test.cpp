@@ -12,6 +12,7 @@
 #include "position/make_move.h"
 #include "position/setup.h"
 #include "position/state.h"
+#include "test_positions.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(EvaluateTest, PawnStructureTermIsWhitesViewAndTruncates) {
         {"4k3/8/8/8/8/8/7P/4K3 w - - 0 1", -7},       // lone h-pawn: -31 / 4
         {"4k3/p7/p7/8/8/8/8/4K3 w - - 0 1", 25},      // (41 + 62) / 4
         {"4k3/3p4/3p4/3p4/8/8/2P1P3/4K3 w - - 0 1", 28},  // (82 + 93 - 62) / 4
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0},
+        {test_positions::StartPosition, 0},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(SetFen(c.fen)) << c.fen;
@@ -115,8 +116,8 @@ TEST_F(EvaluateTest, DevelopmentCastlingAndBishopPairTerms) {
 TEST_F(EvaluateTest, DrawRules) {
     const struct { const char* fen; int16_t expected; } cases[] = {
         // Bare kings (a would be -160).
-        {"8/8/8/8/8/8/8/K6k w - - 0 1", 0},
-        {"8/8/8/8/8/8/8/K6k b - - 0 1", 0},
+        {test_positions::BareKings, 0},
+        {test_positions::BareKingsBlackToMove, 0},
         // King and bishop against king and pawn: only the bishop's side to move with
         // a sum above 0 is a draw (a = 38, -48 and 48).
         {"k7/7p/8/8/3BK3/8/8/8 w - - 0 1", 0},
@@ -209,8 +210,8 @@ TEST_F(EvaluateTest, PieceMobility) {
         {"4k3/8/8/8/8/8/P7/4K3 w - - 0 1", 1, 0},    // pawn
         {"4k3/8/8/8/8/8/P7/4K3 w - - 0 1", 10, 0},   // slot left empty
         {"4k3/8/8/8/4Q3/8/8/4K3 w - - 0 1", 15, 26}, // queen: e5..e8 ends on the king
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 26, 2},
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 32, 0},
+        {test_positions::StartPosition, 26, 2},
+        {test_positions::StartPosition, 32, 0},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(SetFen(c.fen)) << c.fen;

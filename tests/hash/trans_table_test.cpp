@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "engine_process.h"
 #include "hash/trans_table.h"
 #include "hash_fixture.h"
 #include "position/setup.h"
+#include "sanitized.h"
 
 using namespace hash;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine_process.h"
+#include "sanitized.h"
 
 using testing_engine::EngineProcess;
 

@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "position/bitboards.h"
 #include "position/tables.h"
 #include "position_fixture.h"
+#include "sanitized.h"
+#include "test_positions.h"
 
 using namespace position;
 using testing_support::Play;
 using testing_support::Snapshot;
 using testing_support::SetUpFen;
+using namespace test_positions;
 
 namespace {
 
@@ -88,14 +90,8 @@ struct Walk {
 }  // namespace
 
 TEST(MakeMove, UnmakeRestoresEveryFieldAndKeysMatchARebuild) {
-    const char* positions[] = {
-        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
-        "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
-        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
-    };
-    const int depth = std::getenv("TORVANELL_SANITIZED") ? 2 : 3;
+    const char* positions[] = {StartPosition, Kiwipete, Position4, Position5, Position3};
+    const int depth = testing_engine::Sanitized() ? 2 : 3;
     for (const char* fen : positions) {
         for (bool captures : {false, true}) {
             ASSERT_TRUE(SetUpFen(fen));
@@ -107,7 +103,7 @@ TEST(MakeMove, UnmakeRestoresEveryFieldAndKeysMatchARebuild) {
 }
 
 TEST(MakeMove, DoubleStepFromTheStart) {
-    ASSERT_TRUE(SetUpFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
+    ASSERT_TRUE(SetUpFen(StartPosition));
     position::ResetPosition();
     const Snapshot start = Snapshot::Take();
     const uint64_t key = PositionKey, pawnKey = PawnKey;
@@ -147,12 +143,12 @@ TEST(MakeMove, CastlingMovesTheRookAndDropsBothRightsOnce) {
 
 TEST(MakeMove, CornerMovesAndCapturesTakeTheirRightAway) {
     const struct { const char* fen; const char* move; uint32_t lost; } cases[] = {
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "a1a8", WhiteQueenSideRight | BlackQueenSideRight},
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "h1h8", WhiteKingSideRight | BlackKingSideRight},
+        {CastlingCorners, "a1a8", WhiteQueenSideRight | BlackQueenSideRight},
+        {CastlingCorners, "h1h8", WhiteKingSideRight | BlackKingSideRight},
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "a8a1", WhiteQueenSideRight | BlackQueenSideRight},
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1d1", WhiteKingSideRight | WhiteQueenSideRight},
+        {CastlingCorners, "e1d1", WhiteKingSideRight | WhiteQueenSideRight},
         {"r3k2r/8/8/8/8/8/8/R3K2R w Kkq - 0 1", "a1a8", BlackQueenSideRight},
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "a1b1", WhiteQueenSideRight},
+        {CastlingCorners, "a1b1", WhiteQueenSideRight},
         // The rook listed first in the text is not on a corner: moving it keeps the rights.
         {"r3k2r/8/8/8/8/8/R7/R3K2R w KQkq - 0 1", "a2a3", 0},
     };
@@ -174,7 +170,7 @@ TEST(MakeMove, PromotionChangesKindButNotTheKey) {
     uint64_t keys[2];
     int i = 0;
     for (const char* move : {"e7e8q", "e7e8n"}) {
-        ASSERT_TRUE(SetUpFen("8/4P3/8/8/8/8/k7/4K3 w - - 0 1"));
+        ASSERT_TRUE(SetUpFen(PawnToPromote));
         const uint64_t pawnKey = PawnKey;
         const int material = MaterialBalance;
         const int slot = Board[53];
@@ -189,7 +185,7 @@ TEST(MakeMove, PromotionChangesKindButNotTheKey) {
 }
 
 TEST(MakeMove, EnPassantTakesThePawnBehindTheDestination) {
-    ASSERT_TRUE(SetUpFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1"));
+    ASSERT_TRUE(SetUpFen(EnPassantOnD6));
     const int victim = Board[36];
     ASSERT_TRUE(Play("e5d6"));
     EXPECT_EQ(BlackPieceCount, 1);

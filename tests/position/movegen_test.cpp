@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "position/tables.h"
 #include "position_fixture.h"
 #include "reference_generator.h"
+#include "sanitized.h"
+#include "test_positions.h"
 
 using namespace position;
 using testing_support::LegalMoves;
@@ -12,18 +12,6 @@ using testing_support::SetUpFen;
 using testing_support::Texts;
 
 namespace {
-
-const char* const StandardPositions[] = {
-    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
-    "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
-    "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
-    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
-    "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1",
-};
-
-bool Sanitized() { return std::getenv("TORVANELL_SANITIZED") != nullptr; }
 
 bool SameLists(const std::vector<Move>& a, const MoveList& b) {
     if (static_cast<int>(a.size()) != b.count) return false;
@@ -59,20 +47,18 @@ uint64_t CheckedPerft(int depth, int& failures) {
 }  // namespace
 
 TEST(GenerateMoves, MatchesTheReferenceGeneratorOnEveryNode) {
-    const uint64_t expected[][2] = {{8902, 197281}, {97862, 4085603}, {2812, 43238},  {9467, 422333},
-                                    {62379, 2103487}, {89890, 3894594}, {9467, 422333}};
-    const int depth = Sanitized() ? 3 : 4;
-    for (size_t i = 0; i < std::size(StandardPositions); ++i) {
-        ASSERT_TRUE(SetUpFen(StandardPositions[i]));
+    const int depth = testing_engine::Sanitized() ? 3 : 4;
+    for (const auto& p : test_positions::PerftPositions) {
+        ASSERT_TRUE(SetUpFen(p.fen));
         int failures = 0;
-        EXPECT_EQ(CheckedPerft(depth, failures), expected[i][depth - 3]) << StandardPositions[i];
-        EXPECT_EQ(failures, 0) << StandardPositions[i];
+        EXPECT_EQ(CheckedPerft(depth, failures), p.leaves[depth]) << p.fen;
+        EXPECT_EQ(failures, 0) << p.fen;
     }
 }
 
 TEST(GenerateMoves, FollowsSlotAndTableOrder) {
     const struct { const char* fen; const char* moves; } cases[] = {
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        {test_positions::StartPosition,
          "a2a3 a2a4 b2b3 b2b4 c2c3 c2c4 d2d3 d2d4 e2e3 e2e4 f2f3 f2f4 g2g3 g2g4 h2h3 h2h4 b1a3 b1c3 g1f3 g1h3"},
         // Promotions knight..queen, pushes before captures.
         {"3r1b1k/4P3/8/8/8/8/8/K7 w - - 0 1", "e7e8n e7e8b e7e8r e7e8q e7d8n e7d8b e7d8r e7d8q e7f8n e7f8b e7f8r "
@@ -89,7 +75,7 @@ TEST(GenerateMoves, FollowsSlotAndTableOrder) {
                                                "h1h4 h1h5 h1h6 h1h7 h1h8 e1f1 e1d1 e1d2 e1e2 e1f2 e1g1 e1c1"},
         // In check: no castling; checkmate and stalemate: nothing.
         {"4k3/8/8/8/8/8/4r3/R3K2R w KQ - 0 1", "e1f1 e1d1 e1e2"},
-        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", ""},
+        {test_positions::Checkmated, ""},
         {"7k/8/6QK/8/8/8/8/8 b - - 0 1", ""},
     };
     for (const auto& c : cases) {
@@ -106,7 +92,7 @@ TEST(GenerateMoves, NeverCapturesTheEnemyKing) {
 
 TEST(GenerateCaptures, ListsCapturesAndPromotionsFromTheLastSlotDown) {
     const struct { const char* fen; const char* moves; } cases[] = {
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", ""},
+        {test_positions::StartPosition, ""},
         {"r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7b8n b7b8b b7b8r b7b8q b7a8n b7a8b b7a8r b7a8q"},
         // King before queen before pawns; an en-passant capture is never listed.
         {"4k3/8/1Q6/8/3p4/2P1K3/8/8 w - - 0 1", "e3d4 b6d4 c3d4"},

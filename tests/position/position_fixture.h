@@ -38,7 +38,10 @@ inline std::string Text(const position::Move& m) {
 
 inline std::string Texts(const std::vector<position::Move>& moves) {
     std::string out;
-    for (const auto& m : moves) out += (out.empty() ? "" : " ") + Text(m);
+    for (const auto& m : moves) {
+        if (!out.empty()) out += ' ';
+        out += Text(m);
+    }
     return out;
 }
 

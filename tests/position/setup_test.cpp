@@ -2,8 +2,10 @@
 
 #include "position/tables.h"
 #include "position_fixture.h"
+#include "test_positions.h"
 
 using namespace position;
+using namespace test_positions;
 
 TEST(ResetPosition, SetsTheInitialArray) {
     EnsureEngineReady();
@@ -32,12 +34,12 @@ TEST(ResetPosition, SetsTheInitialArray) {
 
 TEST(ParseFen, AcceptsAndRejectsTexts) {
     const struct { const char* fen; bool ok; } cases[] = {
-        {"8/8/8/8/8/8/8/K6k w - - 0 1", true},
+        {BareKings, true},
         {"8/8/8/8/8/8/8/K6k w -", false},          // fewer than four characters after the blank
         {"8/8/8/8/8/8/8/K6k w - -", true},
         {"8/8/8/8/8/8/8/K6k x - - 0 1", false},    // side letter
         {"8/8/8/8/8/8/8/K7 w - - 0 1", false},     // no black king
-        {"8/8/8/8/8/8/8/KK5k w - - 0 1", false},   // a second white king
+        {TwoWhiteKings, false},
         {"8/8/8/8/8/8/8/K6k", false},              // no blank before the end
         {"NNN5/8/8/8/8/8/8/K6k w - - 0 1", true},  // a third knight takes a pawn slot
         {"NNN5/PPPPPPPP/8/8/8/8/8/K6k w - - 0 1", false},  // ... and then a ninth is needed
@@ -57,7 +59,7 @@ TEST(ParseFen, AcceptsAndRejectsTexts) {
 TEST(ParseFen, FillsSlotsByRole) {
     EnsureEngineReady();
     ResetPosition();
-    ASSERT_TRUE(ParseFen("8/8/8/8/8/8/8/K6k w - - 0 1"));
+    ASSERT_TRUE(ParseFen(BareKings));
     EXPECT_EQ(Board[1], 16);
     EXPECT_EQ(Board[8], 32);
     for (int slot = 1; slot <= 32; ++slot) {
@@ -81,7 +83,7 @@ TEST(ParseFen, FillsSlotsByRole) {
 
 TEST(ParseFen, KeepsOnlyCastlingRightsWithKingAndRookAtHome) {
     const struct { const char* fen; uint32_t rights; } cases[] = {
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 0x1E},
+        {CastlingCorners, 0x1E},
         {"r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", 0},
         {"r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1", WhiteKingSideRight | BlackQueenSideRight},
         {"r3k2r/8/8/8/8/8/8/R3K2R w qkQK - 0 1", 0x1E},
@@ -105,7 +107,7 @@ TEST(ParseFen, KeepsAnEnPassantSquareOnlyAfterARealDoubleStep) {
         {"4k3/8/8/8/8/8/8/4K3 b - e3 0 1", -1},     // no pawn in front of it
         {"4k3/8/8/8/4P3/4N3/8/4K3 b - e3 0 1", -1}, // the square itself is taken
         {"4k3/8/8/8/4P3/8/4N3/4K3 b - e3 0 1", -1}, // the square behind it is taken
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", 44},
+        {EnPassantOnD6, 44},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", -1},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - z9 0 1", -1},
         {"4k3/8/8/3pP3/8/8/8/4K3 w KQkq d6 0 1", 44},
@@ -127,7 +129,7 @@ TEST(ParseFen, ShortTextGivesTheStartAndFailureLeavesItToo) {
 
     // A failure puts the start position back.
     ResetPosition();
-    EXPECT_FALSE(ParseFen("8/8/8/8/8/8/8/KK5k w - - 0 1"));
+    EXPECT_FALSE(ParseFen(TwoWhiteKings));
     EXPECT_EQ(Board[5], 16);
     EXPECT_EQ(Board[61], 32);
     EXPECT_EQ(WhitePieceCount, 16);

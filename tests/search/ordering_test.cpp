@@ -38,9 +38,10 @@ protected:
         uci::ResetGame();
     }
 
-    // Sets up `fen` with its legal moves (or captures) in the list of the current ply.
-    static void Load(const char* fen, bool captures = false) {
-        ASSERT_TRUE(testing_support::SetUpFen(fen)) << fen;
+    // Sets up `fen` with its legal moves (or captures) in the list of the current
+    // ply; false when the text is no position.
+    [[nodiscard]] static bool Load(const char* fen, bool captures = false) {
+        if (!testing_support::SetUpFen(fen)) return false;
         search::KillerMoves[Ply][0] = NeverWritten;
         search::KillerMoves[Ply][1] = NeverWritten;
         position::InCheckAtPly[Ply] = position::KingAttacked(position::SideToMove());
@@ -48,6 +49,7 @@ protected:
             position::GenerateCaptures();
         else
             position::GenerateMoves();
+        return true;
     }
 
     // Index in the current list of the move written as coordinate text.
@@ -63,9 +65,11 @@ protected:
 
 // Pawn e4 and queen d1 can take the queen on d5 or the pawn on b3.
 constexpr const char* CaptureFen = "4k3/8/8/3q4/4P3/1p6/8/3QK3 w - - 0 1";
+// A white pawn on a7 with a8 empty before it.
+constexpr const char* PromotionFen = "4k3/P7/8/8/8/8/8/4K3 w - - 0 1";
 
 TEST_F(Ordering, HashMoveAndKillersWinOverEverything) {
-    Load(CaptureFen);
+    ASSERT_TRUE(Load(CaptureFen));
     const int pawnTakesQueen = IndexOf("e4d5"), queenTakesPawn = IndexOf("d1b3"), quiet = IndexOf("e1f2");
     search::KillerMoves[Ply][0] = MoveAt(pawnTakesQueen);
     search::KillerMoves[Ply][1] = MoveAt(queenTakesPawn);
@@ -95,7 +99,7 @@ TEST_F(Ordering, HistoryCountsOnlyFromDepthMarkTwoAndIsCappedInsideTheScore) {
         {9, 1000, 185},  // history capped at 512: 1485 / 8
     };
     for (const auto& c : cases) {
-        Load(CaptureFen);
+        ASSERT_TRUE(Load(CaptureFen));
         const int i = IndexOf("e4d5");
         search::HistoryTable[Ply][position::Pawn][MoveAt(i).to] = c.history;
         search::DepthMark = c.depthMark;
@@ -112,7 +116,6 @@ TEST_F(Ordering, QuietMovesScoreTheSquareLeftMinusTheSquareReached) {
     const char* afterE4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1";
     // Knight e4 shields the e-file: every knight move uncovers the rook on e1.
     const char* discovered = "4k3/8/8/8/4N3/8/8/K3R3 w - - 0 1";
-    const char* promotion = "4k3/P7/8/8/8/8/8/4K3 w - - 0 1";
     const struct { const char* fen; const char* move; int depthMark; int16_t expected; } cases[] = {
         // The push to the better square scores lower: e2 -2, e3 -1, e4 8.
         {position::StartFen, "e2e3", 1, -1},
@@ -128,14 +131,14 @@ TEST_F(Ordering, QuietMovesScoreTheSquareLeftMinusTheSquareReached) {
         {discovered, "e1d1", 1, 0},
         {discovered, "a1b1", 1, 0},
         // Promotions: a7 32, a8 64, then 100 per promotion kind.
-        {promotion, "a7a8q", 1, -32 + 500},
-        {promotion, "a7a8r", 1, -32 + 400},
-        {promotion, "a7a8b", 1, -32 + 300},
-        {promotion, "a7a8n", 1, -32 + 200},
-        {promotion, "a7a8q", 2, -4 + 500},
+        {PromotionFen, "a7a8q", 1, -32 + 500},
+        {PromotionFen, "a7a8r", 1, -32 + 400},
+        {PromotionFen, "a7a8b", 1, -32 + 300},
+        {PromotionFen, "a7a8n", 1, -32 + 200},
+        {PromotionFen, "a7a8q", 2, -4 + 500},
     };
     for (const auto& c : cases) {
-        Load(c.fen);
+        ASSERT_TRUE(Load(c.fen)) << c.fen;
         search::DepthMark = c.depthMark;
         EXPECT_EQ(search::ScoreMove(IndexOf(c.move)), c.expected) << c.fen << " " << c.move;
     }
@@ -147,19 +150,19 @@ TEST_F(Ordering, CaptureScoresTruncateTheTradeTermTowardsZero) {
         {"d1d5", 0 + 975 + 0 - 16},    // queen takes queen
         {"d1b3", -13 + 100 + 0 - 8},   // -875 / 64 = -13, not -14
     };
-    Load(CaptureFen, true);
+    ASSERT_TRUE(Load(CaptureFen, true));
     for (const auto& c : cases) EXPECT_EQ(search::ScoreCapture(IndexOf(c.move)), c.expected) << c.move;
 }
 
 TEST_F(Ordering, OrderMovesPutsTheBestScoreLast) {
-    Load(CaptureFen);
+    ASSERT_TRUE(Load(CaptureFen));
     search::OrderMoves();
     const position::MoveList& list = MoveLists[Ply];
     ASSERT_GE(list.count, 2);
     EXPECT_EQ(testing_support::Text(list.moves[list.count]), "e4d5");
     for (int i = 2; i <= list.count; ++i) EXPECT_LE(list.moves[i - 1].score, list.moves[i].score);
 
-    Load(CaptureFen, true);
+    ASSERT_TRUE(Load(CaptureFen, true));
     search::OrderCaptures();
     EXPECT_EQ(testing_support::Text(MoveLists[Ply].moves[MoveLists[Ply].count]), "e4d5");
 }
@@ -211,7 +214,7 @@ TEST_F(Ordering, SortMovesKeepsTheTieOrderOfItsOwnProcedure) {
 Move Record(int slot, int to, int promo) { return position::NewMove(slot, to, promo); }
 
 TEST_F(Ordering, PvCutOffsAlwaysShiftIn) {
-    Load(position::StartFen);
+    ASSERT_TRUE(Load(position::StartFen));
     const Move m = MoveAt(IndexOf("e2e4"));
     search::UpdateKillersPv(m);
     search::UpdateKillersPv(m);
@@ -221,7 +224,7 @@ TEST_F(Ordering, PvCutOffsAlwaysShiftIn) {
 
 TEST_F(Ordering, RootAndQuiescenceShiftOnlyMovesThatDifferInEveryByte) {
     // Empty squares as destinations, so no even-trade test applies.
-    Load("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
+    ASSERT_TRUE(Load(PromotionFen));
     const Move emptiedByReset = {position::NoMoveSlot, 0, position::NoPromotion, 0};
     const Move a = Record(3, 20, -1), b = Record(9, 58, -1);
     const struct {
@@ -256,7 +259,7 @@ TEST_F(Ordering, RootAndQuiescenceShiftOnlyMovesThatDifferInEveryByte) {
 
 TEST_F(Ordering, EvenTradesNeverBecomeKillers) {
     // Only the board matters here: each row takes a man on its square with another.
-    Load("rnbqk3/p7/8/8/8/8/P7/RNBQK3 w - - 0 1");
+    ASSERT_TRUE(Load("rnbqk3/p7/8/8/8/8/P7/RNBQK3 w - - 0 1"));
     const struct { const char* from; const char* to; bool kept; } cases[] = {
         {"d1", "d8", false},  // queen takes queen
         {"a1", "a8", false},  // rook takes rook
@@ -286,7 +289,7 @@ TEST_F(Ordering, EvenTradesNeverBecomeKillers) {
 }
 
 TEST_F(Ordering, HistoryGrowsByTheMoverKindAndSaturates) {
-    Load("4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
+    ASSERT_TRUE(Load(PromotionFen));
     const Move promotion = MoveAt(IndexOf("a7a8q"));
     int32_t& pawnRow = search::HistoryTable[Ply][position::Pawn][promotion.to];
     pawnRow = 7;

@@ -3,6 +3,7 @@
 #include "eval/evaluate.h"
 #include "hash/caches.h"
 #include "search/search_fixture.h"
+#include "test_positions.h"
 
 using namespace search_testing;
 
@@ -10,7 +11,10 @@ namespace {
 
 // Quiescence as a search would enter it, without a node limit unless given.
 int16_t Quiesce(int16_t alpha, int16_t beta, int nodes = 0) {
-    SetLimits(1, nodes);
+    if (nodes > 0)
+        LimitNodes(nodes);
+    else
+        LimitDepth(1);
     search::NodeCount = 1;  // off the poll, which has nothing to do here
     search::AbortFlag = false;
     search::PrepareStackBound();
@@ -65,7 +69,7 @@ TEST(Quiescence, InCheckStandsPatAndGeneratesOnlyLegalCaptures) {
 }
 
 TEST(Quiescence, NodeLimitInsideACaptureSequenceLeavesTheRootPosition) {
-    ASSERT_TRUE(StartFrom("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
+    ASSERT_TRUE(StartFrom(test_positions::Kiwipete));
     const Snapshot before = Snapshot::Take();
     for (int limit = 2; limit <= 60; limit += 3) {
         Quiesce(-32767, 32767, limit);

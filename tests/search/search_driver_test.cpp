@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "eval/evaluate.h"
 #include "position/make_move.h"
@@ -10,8 +12,11 @@
 #include "position/position_fixture.h"
 #include "search/search_fixture.h"
 #include "search/reports.h"
+#include "test_positions.h"
+#include "uci/go_command.h"
 
 using namespace search_testing;
+using namespace test_positions;
 
 namespace {
 
@@ -23,6 +28,9 @@ std::string FirstLegalMove() {
     const Move& m = MoveLists[Ply].moves[1];
     return position::MoveText(PieceTable[m.slot].square, m.to, m.promo);
 }
+
+// Ra8 mates at once.
+constexpr const char* BackRankMate = "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1";
 
 // Drops the trailing blank that a best move taken from a reported line keeps.
 std::string Trimmed(std::string text) {
@@ -38,10 +46,10 @@ TEST(RootSearch, ScoresMatesByTheirDistanceAndRootsWithoutMoves) {
         int depth;
         int16_t score;
     } cases[] = {
-        {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", 2, 14998},  // Ra8 mates at once
-        {"7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", 4, 14996},       // two rooks, mate in two
-        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 3, -14999},       // mated at the root
-        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 3, 0},            // stalemate
+        {BackRankMate, 2, 14998},
+        {MateInTwo, 4, 14996},
+        {Checkmated, 3, -14999},  // mated at the root
+        {Stalemated, 3, 0},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(StartFrom(c.fen)) << c.fen;
@@ -51,7 +59,7 @@ TEST(RootSearch, ScoresMatesByTheirDistanceAndRootsWithoutMoves) {
 
 TEST(RootSearch, ExtendsASingleLegalReply) {
     // Kxg2 is the only move: iteration 1 searches it two plies deep.
-    ASSERT_TRUE(StartFrom("k7/8/8/8/8/8/6q1/7K w - - 0 1"));
+    ASSERT_TRUE(StartFrom(OneLegalMove));
     RootScore(1);
     EXPECT_EQ(search::SelDepth, 2);
 }
@@ -61,8 +69,8 @@ TEST(SearchDriver, PlaysTheMateItFinds) {
         const char* fen;
         const char* move;
     } cases[] = {
-        {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "a1a8"},
-        {"k7/8/8/8/8/8/6q1/7K w - - 0 1", "h1g2"},  // the only legal move
+        {BackRankMate, "a1a8"},
+        {OneLegalMove, "h1g2"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(StartFrom(c.fen));
@@ -72,20 +80,17 @@ TEST(SearchDriver, PlaysTheMateItFinds) {
         EXPECT_EQ(position::Ply, ply + 1) << "the move is played";
     }
     // After Ra8 the side to move is mated.
-    ASSERT_TRUE(StartFrom("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1"));
+    ASSERT_TRUE(StartFrom(BackRankMate));
     GoDepth(4);
     EXPECT_TRUE(position::KingAttacked(position::SideToMove()));
     EXPECT_EQ(position::CountLegalMoves(), 0);
 }
 
 TEST(SearchDriver, AnswersNullMoveWhenTheRootHasNoMove) {
-    for (const char* fen : {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"}) {
+    for (const char* fen : {Checkmated, Stalemated}) {
         ASSERT_TRUE(StartFrom(fen));
         const Snapshot before = Snapshot::Take();
-        SetLimits(0);
-        search::DepthLimit = 0;  // plain "go": ends through the iteration bound
-        search::WhiteTime = search::BlackTime = 1000;
-        search::WhiteIncrement = search::BlackIncrement = 0;
+        uci::SetGoLimits("go");  // no limit: ends through the iteration bound
         const SearchResult r = RunDriver();
         EXPECT_EQ(r.best, "0000") << fen;
         EXPECT_EQ(r.ponder, "") << fen;
@@ -99,8 +104,7 @@ TEST(SearchDriver, StopBeforeTheFirstMoveAnswersTheFirstLegalMoveWithoutPlayingI
     const std::string first = FirstLegalMove();
     const Snapshot before = Snapshot::Take();
     SendInput("stop\n");
-    SetLimits(0);
-    search::InfiniteSearch = true;
+    uci::SetGoLimits("go infinite");
     const SearchResult r = RunDriver();
     EXPECT_EQ(r.best, first);
     EXPECT_EQ(r.ponder, "");
@@ -109,10 +113,9 @@ TEST(SearchDriver, StopBeforeTheFirstMoveAnswersTheFirstLegalMoveWithoutPlayingI
 }
 
 TEST(SearchDriver, NodeLimitUnwindsToTheRootAndPlaysTheMove) {
-    ASSERT_TRUE(StartFrom("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
+    ASSERT_TRUE(StartFrom(Kiwipete));
     const Snapshot before = Snapshot::Take();
-    SetLimits(0, 20000);
-    search::WhiteTime = search::BlackTime = search::WhiteIncrement = search::BlackIncrement = 1000;
+    LimitNodes(20000);
     const SearchResult r = RunDriver();
     EXPECT_EQ(r.nodes, 20000u) << "every level stops at the limit";
     ASSERT_EQ(position::Ply, before.ply + 1);
@@ -126,7 +129,7 @@ TEST(SearchDriver, SameSearchSameNodesAndLines) {
         // empties killers by their slot byte alone, so the rest of them carries over.
         eval::LazyEvalMargin = 85;
         std::memset(search::KillerMoves, 0, sizeof search::KillerMoves);
-        EXPECT_TRUE(StartFrom("r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9"));
+        EXPECT_TRUE(StartFrom(Middlegame));
         return GoDepth(6);
     };
     const SearchResult a = run();
@@ -138,7 +141,7 @@ TEST(SearchDriver, SameSearchSameNodesAndLines) {
 
 TEST(SearchDriver, NamesTheFirstMoveOfTheLastLinePrinted) {
     // The driver reports the first move of the last line printed, blank included.
-    ASSERT_TRUE(StartFrom("r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9"));
+    ASSERT_TRUE(StartFrom(Middlegame));
     const SearchResult r = GoDepth(6);
     const size_t pv = r.output.rfind(" pv ");
     ASSERT_NE(pv, std::string::npos) << r.output;
@@ -159,10 +162,11 @@ TEST(SearchDriver, StaysWithinThePerPlyStackAtTheEndOfAVeryLongGame) {
         ASSERT_TRUE(testing_support::Play(shuffle[i % 4]));
         HalfmoveClock = 0;
     }
-    const std::string legal = " " + testing_support::Texts(testing_support::LegalMoves()) + " ";
+    std::set<std::string> legal;
+    for (const Move& m : testing_support::LegalMoves()) legal.insert(testing_support::Text(m));
     const int root = Ply;
     const SearchResult r = GoDepth(7);
-    EXPECT_NE(legal.find(" " + Trimmed(r.best) + " "), std::string::npos) << r.best;
+    EXPECT_EQ(legal.count(Trimmed(r.best)), 1u) << r.best;
     // Nodes reached the stack's last usable ply and none went past it.
     EXPECT_EQ(search::SelDepth, StackPlies - 1 - root);
     // A game this long is past what a position command accepts: nothing is played.

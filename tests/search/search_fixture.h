@@ -23,6 +23,7 @@
 #include "search/search_state.h"
 #include "search/time_control.h"
 #include "search/reports.h"
+#include "uci/go_command.h"
 
 namespace search_testing {
 
@@ -54,20 +55,10 @@ inline bool StartFrom(const std::string& fen) {
     return position::ParseFen(fen);
 }
 
-// The control variables as the go command leaves them for "go depth N" (or
-// "go nodes N" when `nodes` is given).
-inline void SetLimits(int depth, int nodes = 0) {
-    using namespace search;
-    StoppedByCommand = false;
-    search::PvFirstMove.clear();
-    WhiteTime = BlackTime = WhiteIncrement = BlackIncrement = 1000;
-    FixedMoveTime = false;
-    DepthLimit = depth;
-    NodeLimit = nodes;
-    Pondering = false;
-    InfiniteSearch = false;
-    StopSearch = false;
-}
+// The limits and control variables as the go command sets them for "go depth N"
+// or "go nodes N".
+inline void LimitDepth(int depth) { uci::SetGoLimits("go depth " + std::to_string(depth)); }
+inline void LimitNodes(int nodes) { uci::SetGoLimits("go nodes " + std::to_string(nodes)); }
 
 struct SearchResult {
     std::string best;    // the driver's text
@@ -99,14 +90,14 @@ inline SearchResult RunDriver() {
 }
 
 inline SearchResult GoDepth(int depth) {
-    SetLimits(depth);
+    LimitDepth(depth);
     return RunDriver();
 }
 
 // One RootSearch with the full window, prepared as the driver prepares a search.
 inline int16_t RootScore(int depth) {
     using namespace search;
-    SetLimits(depth);
+    LimitDepth(depth);
     hash::SearchGeneration = position::Ply;
     DepthMark = position::Ply;
     NodeCount = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine_process.h"
+#include "sanitized.h"
 #include "uci_replies.h"
 
 namespace {

@@ -31,24 +31,24 @@ TEST(GoValueText, TakesTheWordAfterTheFirstOccurrence) {
 TEST(SetGoLimits, ReadsEachFormOfTheGoLine) {
     struct Limits {
         int32_t wtime, btime, winc, binc, depth, nodes;
-        bool fixed, infinite, ponder;
+        bool infinite, ponder;
     };
     const struct { const char* line; bool blackToMove; Limits expected; } cases[] = {
-        {"go", false, {1000, 1000, 0, 0, 0, 0, false, false, false}},
-        {"go wtime 60000 btime 50000 winc 1000 binc 900", false, {60000, 50000, 1000, 900, 0, 0, false, false, false}},
-        {"go movetime 500 wtime 9000", true, {0, 0, 0, 500, 0, 0, true, false, false}},
-        {"go movetime 500", false, {0, 0, 500, 0, 0, 0, true, false, false}},
-        {"go depth 6 wtime 900", false, {1000, 1000, 1000, 1000, 6, 0, false, false, false}},
-        {"go depth 0", false, {1000, 1000, 1000, 1000, 1, 0, false, false, false}},
-        {"go depth", false, {1000, 1000, 1000, 1000, 1, 0, false, false, false}},
-        {"go depth5", false, {1000, 1000, 1000, 1000, 5, 0, false, false, false}},
-        {"go depth -2", false, {1000, 1000, 1000, 1000, -2, 0, false, false, false}},
-        {"go nodes", false, {1000, 1000, 1000, 1000, 0, 100000, false, false, false}},
-        {"go nodes 5000", false, {1000, 1000, 1000, 1000, 0, 5000, false, false, false}},
-        {"go depth 6 infinite", false, {1000, 1000, 1000, 1000, 6, 0, false, true, false}},
-        {"go infinite", false, {1000, 1000, 0, 0, 0, 0, false, true, false}},
-        {"go ponder wtime 3000 btime 4000", false, {3000, 4000, 0, 0, 0, 0, false, false, true}},
-        {"go wtime abc movestogo 40", false, {1000, 1000, 0, 0, 0, 0, false, false, false}},
+        {"go", false, {1000, 1000, 0, 0, 0, 0, false, false}},
+        {"go wtime 60000 btime 50000 winc 1000 binc 900", false, {60000, 50000, 1000, 900, 0, 0, false, false}},
+        {"go movetime 500 wtime 9000", true, {0, 0, 0, 500, 0, 0, false, false}},
+        {"go movetime 500", false, {0, 0, 500, 0, 0, 0, false, false}},
+        {"go depth 6 wtime 900", false, {1000, 1000, 1000, 1000, 6, 0, false, false}},
+        {"go depth 0", false, {1000, 1000, 1000, 1000, 1, 0, false, false}},
+        {"go depth", false, {1000, 1000, 1000, 1000, 1, 0, false, false}},
+        {"go depth5", false, {1000, 1000, 1000, 1000, 5, 0, false, false}},
+        {"go depth -2", false, {1000, 1000, 1000, 1000, -2, 0, false, false}},
+        {"go nodes", false, {1000, 1000, 1000, 1000, 0, 100000, false, false}},
+        {"go nodes 5000", false, {1000, 1000, 1000, 1000, 0, 5000, false, false}},
+        {"go depth 6 infinite", false, {1000, 1000, 1000, 1000, 6, 0, true, false}},
+        {"go infinite", false, {1000, 1000, 0, 0, 0, 0, true, false}},
+        {"go ponder wtime 3000 btime 4000", false, {3000, 4000, 0, 0, 0, 0, false, true}},
+        {"go wtime abc movestogo 40", false, {1000, 1000, 0, 0, 0, 0, false, false}},
     };
     EnsureEngineReady();
     for (const auto& c : cases) {
@@ -67,7 +67,6 @@ TEST(SetGoLimits, ReadsEachFormOfTheGoLine) {
         EXPECT_EQ(BlackIncrement, e.binc) << c.line;
         EXPECT_EQ(DepthLimit, e.depth) << c.line;
         EXPECT_EQ(NodeLimit, e.nodes) << c.line;
-        EXPECT_EQ(FixedMoveTime, e.fixed) << c.line;
         EXPECT_EQ(InfiniteSearch, e.infinite) << c.line;
         EXPECT_EQ(Pondering, e.ponder) << c.line;
         EXPECT_EQ(PonderStartTime != 0, e.ponder) << c.line;

@@ -45,30 +45,39 @@ std::string RandomLine(std::mt19937& random) {
     return line;
 }
 
+// What is wrong with the engine state, or nullptr when it is sound: board and piece
+// table agree, both kings stand, and the kept game is whole moves.
+const char* StateFault() {
+    using namespace position;
+    for (int slot = 1; slot <= 32; ++slot) {
+        const int square = PieceTable[slot].square;
+        if (square >= 1 && Board[square] != slot) return "a man is not where the board has it";
+    }
+    if (PieceTable[WhiteKingSlot].square < 1 || PieceTable[BlackKingSlot].square < 1) return "a king is gone";
+    if (Ply < 1 || Ply > MaxGamePlies) return "the ply left its range";
+    if (!uci::GameMoves.empty() && uci::GameMoves.back() != ' ') return "the kept game ends inside a move";
+    return nullptr;
+}
+
 }  // namespace
 
 TEST(InterpreterFuzz, RandomLinesKeepThePositionSound) {
     EnsureEngineReady();
     std::mt19937 random(424242);
     const int lines = 20000;
+    // The first fault stops the run; it is reported once the output is ours again,
+    // since a failure written while the commands' output is caught would be lost.
+    std::string fault, faultLine;
     CaptureOutput([&] {
-        for (int i = 0; i < lines; ++i) {
+        for (int i = 0; i < lines && fault.empty(); ++i) {
             const std::string line = RandomLine(random);
             uci::InterpretCommand(line);
-            using namespace position;
-            // Board and piece table agree, both kings stand, and the kept game is whole moves.
-            for (int slot = 1; slot <= 32; ++slot) {
-                const int square = PieceTable[slot].square;
-                if (square >= 1) {
-                    ASSERT_EQ(Board[square], slot) << line;
-                }
+            if (const char* found = StateFault()) {
+                fault = found;
+                faultLine = line;
             }
-            ASSERT_GE(PieceTable[WhiteKingSlot].square, 1) << line;
-            ASSERT_GE(PieceTable[BlackKingSlot].square, 1) << line;
-            ASSERT_GE(Ply, 1) << line;
-            ASSERT_LT(Ply, MaxGamePlies + 1) << line;
-            ASSERT_TRUE(uci::GameMoves.empty() || uci::GameMoves.back() == ' ') << line;
         }
     });
     uci::ResetGame();
+    EXPECT_EQ(fault, "") << "after " << testing::PrintToString(faultLine);
 }

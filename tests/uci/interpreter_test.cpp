@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "engine_process.h"
+#include "test_positions.h"
 #include "uci_replies.h"
 
 using namespace testing_engine;
+using test_positions::BareKings;
+using test_positions::PawnToPromote;
 
 namespace {
-
-constexpr const char* Kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 
 const std::vector<std::string> Identification = {
     "id name Torvanell v2.2.1_x64",
@@ -76,7 +77,7 @@ TEST(Interpreter, AnswersOnlyTheLinesItsMatchingTableNames) {
 }
 
 TEST(Interpreter, NewGameResetsThePositionAndOtherCommandsLeaveIt) {
-    const std::string kiwipete = std::string("position fen ") + Kiwipete;
+    const std::string kiwipete = std::string("position fen ") + test_positions::Kiwipete;
     const struct { const char* line; int moves; } cases[] = {
         {"ucinewgame", 20},
         {"UCINEWGAME", 20},
@@ -97,19 +98,21 @@ TEST(Interpreter, NewGameResetsThePositionAndOtherCommandsLeaveIt) {
 }
 
 TEST(Interpreter, PositionFormsSetUpTheGame) {
-    const struct { const char* line; int moves; } cases[] = {
+    const std::string bareKings = std::string("position fen ") + BareKings;
+    const std::string promotion = std::string("position fen ") + PawnToPromote;
+    const struct { std::string line; int moves; } cases[] = {
         {"position startpos moves e2e4 e7e5 g1f3", 29},
         {"position moves b8c6", 27},                       // played on the position as it stands
         {"position startpos", 20},
-        {"position fen 8/8/8/8/8/8/8/K6k w - - 0 1", 3},
-        {"position fen 8/8/8/8/8/8/8/K6k w - - 0 1 moves a1b1 h1g1 b1c1", 5},
-        {"position fen 8/8/8/8/8/8/8/K6k w - - 0 1 moves a1b1 h1h3 b1c1", 3},   // h1h3 ends the list
+        {bareKings, 3},
+        {bareKings + " moves a1b1 h1g1 b1c1", 5},
+        {bareKings + " moves a1b1 h1h3 b1c1", 3},           // h1h3 ends the list
         {"position fen 7k/8/8/8/8/8/8/K7 w - - 0 1 moves a1a2", 3},
         {"position startpos moves e2e4 e7e5 e1e2 e8e7 e2e1", 23},
         {"position startpos moves e2e4 e7e5 e1e2 e8e7 e2e1 e7e8 e1e2", 29},
-        {"position fen 8/4P3/8/8/8/8/k7/4K3 w - - 0 1 moves e7e8q", 5},
-        {"position fen 8/4P3/8/8/8/8/k7/4K3 w - - 0 1 moves e7e8Q", 9},      // not played
-        {"position startpos fen 8/8/8/8/8/8/8/K6k b - - 0 1", 3},           // fen wins
+        {promotion + " moves e7e8q", 5},
+        {promotion + " moves e7e8Q", 9},                    // not played
+        {"position startpos fen " + std::string(test_positions::BareKingsBlackToMove), 3},  // fen wins
         {"position", 3},                                                   // ignored
         {"position foo", 3},
     };
@@ -123,7 +126,7 @@ TEST(Interpreter, PositionFormsSetUpTheGame) {
 TEST(Interpreter, ABadFenIsReportedAndLeavesTheStartPosition) {
     const char* bad[] = {
         "8/8/8/8/8/8/8/8 w - - 0 1",                        // no kings
-        "8/8/8/8/8/8/8/KK5k w - - 0 1",                     // two white kings
+        test_positions::TwoWhiteKings,
         "8/8/8/8/8/8/8/K6k x - - 0 1",                      // no side to move
         "PPPPPPPP/PPPPPPPP/8/8/8/8/8/K6k w - - 0 1",        // pawns on the last rank
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRR w KQkq - 0 1",
@@ -133,7 +136,7 @@ TEST(Interpreter, ABadFenIsReportedAndLeavesTheStartPosition) {
     };
     EngineProcess engine;
     for (const char* fen : bad) {
-        engine.Exchange({"position fen 8/8/8/8/8/8/8/K6k w - - 0 1"});
+        engine.Exchange({std::string("position fen ") + BareKings});
         const auto reply = engine.Exchange({std::string("position fen ") + fen + " moves e2e4"});
         EXPECT_EQ(reply, std::vector<std::string>{"Erreur avec la chaine FEN."}) << fen;
         EXPECT_EQ(MovesOfPosition(engine), 20) << fen;  // the start position, its moves not played

@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "engine_process.h"
+#include "sanitized.h"
+#include "test_positions.h"
 #include "uci/perft.h"
 
 using testing_engine::EngineProcess;
+using test_positions::Kiwipete;
+using test_positions::Position5;
 
 namespace {
-
-constexpr const char* Kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
-constexpr const char* Position5 = "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8";
 
 const std::regex RootLine(R"(([a-h][1-8][a-h][1-8][nbrq]?) : (\d+))");
 const std::regex Summary(R"(Nombre de noeuds : (\d+) ; Temps : ([ \d]{2}\d+\.\d{3})s ; vitesse : (-?\d+) nps)");
@@ -105,22 +106,17 @@ TEST(PerftCommand, CountsTheStartPositionWithRootLinesInGenerationOrder) {
 }
 
 TEST(PerftCommand, MatchesThePublishedCountsOfTheStandardPositions) {
-    const bool light = testing_engine::Sanitized();
-    const struct { const char* fen; int depth; uint64_t nodes; } cases[] = {
-        {Kiwipete, 3, 97862},
-        {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", light ? 4 : 5, light ? 43238u : 674624u},
-        {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", light ? 3 : 4,
-         light ? 9467u : 422333u},
-        {"r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1", 3, 9467},  // the mirror
-        {Position5, light ? 3 : 4, light ? 62379u : 2103487u},
-        {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 3, 89890},
-    };
+    // Each position at the deepest depth whose count stays within the budget.
+    const uint64_t budget = testing_engine::Sanitized() ? 100000 : 2200000;
     EngineProcess engine;
-    for (const auto& c : cases) {
-        const PerftRun run = RunPerft(engine, c.fen, c.depth);
-        EXPECT_EQ(run.total, c.nodes) << c.fen;
-        EXPECT_EQ(SumOf(run), c.nodes) << c.fen;
-        EXPECT_TRUE(run.others.empty()) << c.fen;
+    for (const auto& p : test_positions::PerftPositions) {
+        int depth = 1;
+        while (depth + 1 < static_cast<int>(std::size(p.leaves)) && p.leaves[depth + 1] <= budget) ++depth;
+        const uint64_t nodes = p.leaves[depth];
+        const PerftRun run = RunPerft(engine, p.fen, depth);
+        EXPECT_EQ(run.total, nodes) << p.fen << " at depth " << depth;
+        EXPECT_EQ(SumOf(run), nodes) << p.fen;
+        EXPECT_TRUE(run.others.empty()) << p.fen;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "position/setup.h"
 #include "position/state.h"
 #include "search/search_state.h"
+#include "test_positions.h"
 #include "uci/game_record.h"
 #include "uci/position_command.h"
 
@@ -121,7 +122,7 @@ TEST_F(PositionCommandTest, TheListEndsAtTheFirstTextThatIsNotALegalMove) {
 }
 
 TEST_F(PositionCommandTest, APromotionNeedsItsLowerCaseLetter) {
-    const std::string fen = "position fen 8/4P3/8/8/8/8/k7/4K3 w - - 0 1 moves ";
+    const std::string fen = std::string("position fen ") + test_positions::PawnToPromote + " moves ";
     const struct { const char* moves; const char* game; int kindOnE8; } cases[] = {
         {"e7e8q a2b2", "e7e8q a2b2 ", position::Queen},
         {"e7e8n", "e7e8n ", position::Knight},
@@ -175,8 +176,8 @@ TEST_F(PositionCommandTest, FenSetupsEmptyTheTablesAndStartPositionsDoNot) {
         EXPECT_EQ(hash::ProbeEvalCache(), 21) << line;
     }
     // A FEN that cannot be read empties them too.
-    for (const char* line : {"position fen " "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-                             "position fen garbage w - - 0 1"}) {
+    for (const std::string& line : {std::string("position fen ") + test_positions::StartPosition,
+                                    std::string("position fen garbage w - - 0 1")}) {
         position::PositionKey = StartKey;
         hash::StoreEvalCache(21);
         CaptureOutput([&] { PositionCommand(line); });

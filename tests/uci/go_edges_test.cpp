@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine_process.h"
+#include "sanitized.h"
 #include "engine_setup.h"
 #include "position/make_move.h"
 #include "position/move_text.h"

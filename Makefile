@@ -16,8 +16,9 @@ run: release
 
 test: test-release test-sanitize
 
+# The plain test build also compiles the benchmarks, so that they keep building.
 test-release:
-	$(CMAKE) -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=ON >/dev/null
+	$(CMAKE) -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=ON -DTORVANELL_BENCH=ON >/dev/null
 	$(CMAKE) --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS)
 
@@ -29,7 +30,7 @@ test-sanitize:
 bench:
 	$(CMAKE) -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=OFF -DTORVANELL_BENCH=ON >/dev/null
 	$(CMAKE) --build build/bench -j $(JOBS)
-	./build/bench/torvanell_bench
+	./build/bench/torvanell_bench $(BENCH_ARGS)
 
 install: release
 	install -d $(DESTDIR)$(PREFIX)/bin

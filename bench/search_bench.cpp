@@ -26,9 +26,9 @@
 #include "bench_sections.h"
 #include "engine_pipe.h"
 #include "hash/trans_table.h"
-#include "position/setup.h"
 #include "position/tables.h"
 #include "search/search_state.h"
+#include "uci/game_record.h"
 #include "uci/interpreter.h"
 
 namespace bench {
@@ -155,7 +155,7 @@ std::optional<uint64_t> ExactNodes(const SearchCase& c) {
         hash::AllocateHashTables();
         search::PlyLimit = search::PlyLimitDefault;
         position::InitBoardTables();
-        position::ResetPosition();
+        uci::ResetGame();
         uci::InterpretCommand("ucinewgame");
         uci::InterpretCommand(std::string("position ") + c.position);
         uci::InterpretCommand("go depth " + std::to_string(c.depth));
@@ -173,18 +173,49 @@ std::optional<uint64_t> ExactNodes(const SearchCase& c) {
 
 double Mnps(uint64_t nodes, double ms) { return ms > 0 ? static_cast<double>(nodes) / ms / 1000.0 : 0; }
 
+// One fixed search in a fresh process of `program`; not answered on any failure.
+SearchResult FixedSearch(const std::string& program, const SearchCase& c) {
+    EnginePipe engine(program);
+    SearchResult r;
+    if (engine.Started() && engine.WaitForPrefix("", SetupTimeoutMs) && SetUp(engine, c))
+        r = Search(engine, "go depth " + std::to_string(c.depth));
+    return r;
+}
+
+// The fastest of `runs` searches of this build and, when there is one, of the
+// baseline, taken in turn.
+void TimeFixedSearch(const BenchOptions& options, const SearchCase& c, SearchResult& ours, SearchResult& theirs) {
+    const bool withBaseline = !options.baseline.empty();
+    for (int run = 0; run < options.searchRuns; ++run) {
+        const SearchResult a = FixedSearch(options.engine, c);
+        if (!a.answered) {
+            ours = a;
+            return;
+        }
+        if (run == 0 || a.ms < ours.ms) ours = a;
+        if (!withBaseline) continue;
+        const SearchResult b = FixedSearch(options.baseline, c);
+        if (b.answered && (!theirs.answered || b.ms < theirs.ms)) theirs = b;
+    }
+}
+
 bool RunFixedDepths(const BenchOptions& options) {
-    std::printf("== fixed search: \"go depth D\" after \"ucinewgame\", one fresh engine process per position ==\n");
-    std::printf("%-22s %5s %12s %10s %9s  %s\n", "position", "depth", "nodes", "time ms", "Mnps", "bestmove");
+    const bool withBaseline = !options.baseline.empty() && ProgramExists(options.baseline);
+    std::printf("== fixed search: \"go depth D\" after \"ucinewgame\", one fresh engine process per position%s ==\n",
+                withBaseline ? ", beside the baseline" : "");
+    if (!options.baseline.empty() && !withBaseline) std::printf("(no %s: no baseline)\n", options.baseline.c_str());
+    std::printf("%-22s %5s %12s %10s %9s", "position", "depth", "nodes", "time ms", "Mnps");
+    if (withBaseline) std::printf(" %10s %8s", "base ms", "speed-up");
+    std::printf("  %s\n", "bestmove");
     uint64_t signature = 0;
-    double totalMs = 0, countedMs = 0;
+    double totalMs = 0, countedMs = 0, baseMs = 0, pairedMs = 0;
     int uncounted = 0;
     bool ok = true;
+    BenchOptions timing = options;
+    if (!withBaseline) timing.baseline.clear();
     for (const SearchCase& c : Cases) {
-        EnginePipe engine(options.engine);
-        SearchResult r;
-        if (engine.Started() && engine.WaitForPrefix("", SetupTimeoutMs) && SetUp(engine, c))
-            r = Search(engine, "go depth " + std::to_string(c.depth));
+        SearchResult r, base;
+        TimeFixedSearch(timing, c, r, base);
         if (!r.answered) {
             std::printf("%-22s %5d  NO ANSWER: the engine gave no \"bestmove\"\n", c.name, c.depth);
             ok = false;
@@ -203,11 +234,19 @@ bool RunFixedDepths(const BenchOptions& options) {
             ++uncounted;
             ok = false;
         }
-        std::printf("%-22s %5d %12s %10.1f %9.2f  %s", c.name, c.depth, nodes, r.ms, rate, r.bestMove.c_str());
-        std::printf("\n");
+        std::printf("%-22s %5d %12s %10.1f %9.2f", c.name, c.depth, nodes, r.ms, rate);
+        if (withBaseline && base.answered) {
+            std::printf(" %10.1f %8.2f", base.ms, base.ms / r.ms);
+            baseMs += base.ms;
+            pairedMs += r.ms;
+        } else if (withBaseline) {
+            std::printf(" %10s %8s", "-", "-");
+        }
+        std::printf("  %s\n", r.bestMove.c_str());
     }
-    std::printf("%-22s %5s %12" PRIu64 " %10.1f %9.2f\n", "TOTAL", "", signature, totalMs,
-                Mnps(signature, countedMs));
+    std::printf("%-22s %5s %12" PRIu64 " %10.1f %9.2f", "TOTAL", "", signature, totalMs, Mnps(signature, countedMs));
+    if (withBaseline && pairedMs > 0) std::printf(" %10.1f %8.2f", baseMs, baseMs / pairedMs);
+    std::printf("\n");
     std::printf("node signature: %" PRIu64 "%s\n", signature,
                 uncounted > 0 ? "  (INCOMPLETE: a position above gave no count)" : "");
     if (uncounted == 0 && signature != RecordedSignature) {
@@ -215,8 +254,10 @@ bool RunFixedDepths(const BenchOptions& options) {
         ok = false;
     }
     std::printf("(nodes: every node each search entered, counted on the engine's own code in a fresh child\n"
-                " process, since the binary prints no final total. time: the binary, from \"go\" to \"bestmove\".\n"
-                " Mnps: those nodes over that time.)\n\n");
+                " process, since the binary prints no final total. time: the binary, from \"go\" to \"bestmove\",\n"
+                " the fastest of %d. Mnps: those nodes over that time.%s)\n\n",
+                options.searchRuns,
+                withBaseline ? " speed-up: the baseline's time over this build's, the same searches" : "");
     return ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "position/attacks.h"
 #include "position/state.h"
 #include "position/tables.h"
 
@@ -189,7 +190,10 @@ bool ParseOnReset(std::string_view text) {
         }
     }
     RebuildMasks();
-    return true;
+    // The side that has just moved cannot stand in check: no game reaches such a
+    // position, and the search, which learns of checks from the move that gave
+    // them, would go wrong in it.
+    return !KingAttacked(SideToMove() ^ 1);
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ TEST_F(EvaluateTest, PieceMobility) {
         {"4k3/8/8/8/8/8/8/R1N1K3 w - - 0 1", 13, 8}, // own man on c1 is not counted
         {"4k3/8/8/8/8/8/P7/4K3 w - - 0 1", 1, 0},    // pawn
         {"4k3/8/8/8/8/8/P7/4K3 w - - 0 1", 10, 0},   // slot left empty
-        {"4k3/8/8/8/4Q3/8/8/4K3 w - - 0 1", 15, 26}, // queen: e5..e8 ends on the king
+        {"4k3/8/8/8/4Q3/8/8/4K3 b - - 0 1", 15, 26}, // queen: e5..e8 ends on the king
         {test_positions::StartPosition, 26, 2},
         {test_positions::StartPosition, 32, 0},
     };

@@ -9,6 +9,7 @@
 using namespace position;
 using testing_support::LegalMoves;
 using testing_support::SetUpFen;
+using testing_support::SetUpUnreachable;
 using testing_support::Texts;
 
 namespace {
@@ -86,7 +87,7 @@ TEST(GenerateMoves, FollowsSlotAndTableOrder) {
 
 TEST(GenerateMoves, NeverCapturesTheEnemyKing) {
     // Black's king stands en prise in a position only a test can build.
-    ASSERT_TRUE(SetUpFen("8/8/8/8/8/8/k7/R3K3 w - - 0 1"));
+    ASSERT_TRUE(SetUpUnreachable("8/8/8/8/8/8/k7/R3K3 w - - 0 1"));
     for (const auto& m : LegalMoves()) EXPECT_NE(m.to, PieceTable[BlackKingSlot].square);
 }
 
@@ -101,7 +102,7 @@ TEST(GenerateCaptures, ListsCapturesAndPromotionsFromTheLastSlotDown) {
         {"k7/8/8/8/R1P1r3/8/n7/7K w - - 0 1", "a4a2"},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(SetUpFen(c.fen)) << c.fen;
+        ASSERT_TRUE(SetUpFen(c.fen) || SetUpUnreachable(c.fen)) << c.fen;
         InCheckAtPly[Ply] = KingAttacked(SideToMove());
         GenerateCaptures();
         const MoveList& list = MoveLists[Ply];

@@ -20,6 +20,18 @@ inline bool SetUpFen(const std::string& fen) {
     return position::ParseFen(fen);
 }
 
+// A position no game reaches, where the side that has just moved stands in check:
+// ParseFen refuses it, so the FEN is read with the other side to move and the move
+// is handed over afterwards. For tests of the generators' own guards only.
+inline bool SetUpUnreachable(std::string fen) {
+    const size_t side = fen.find(" w ") != std::string::npos ? fen.find(" w ") : fen.find(" b ");
+    if (side == std::string::npos) return false;
+    fen[side + 1] = fen[side + 1] == 'w' ? 'b' : 'w';
+    if (!SetUpFen(fen)) return false;
+    position::PositionFlags ^= position::BlackToMove;
+    return true;
+}
+
 // Generates the legal moves of the current position, flag set as the engine does.
 inline std::vector<position::Move> LegalMoves() {
     using namespace position;

@@ -48,6 +48,10 @@ TEST(ParseFen, AcceptsAndRejectsTexts) {
         {"8/8/8/8/8/8/8/K6k/8/8 w - - 0 1", false},  // runs off the board
         {"rnbqkbnrpp/8/8/8/8/8/8/K7 w - - 0 1", false},  // a rank that runs over
         {"rn6/NNNNNNNNNN/8/8/8/8/8/K6k w - - 0 1", false},  // ... onto men already placed
+        {"qk1/pQK w e7", false},                   // Black in check with White to move
+        {"4k3/8/8/8/8/8/8/3K1r2 b - - 0 1", false},  // White in check with Black to move
+        {"8/8/8/8/8/8/8/Kk6 w - - 0 1", false},    // kings side by side
+        {"4k3/8/8/8/8/8/8/3K1r2 w - - 0 1", true},  // the side to move may stand in check
     };
     for (const auto& c : cases) {
         EnsureEngineReady();

@@ -133,6 +133,8 @@ TEST(Interpreter, ABadFenIsReportedAndLeavesTheStartPosition) {
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",      // never reaches a blank
         "kkkkkkkk/8/8/8/8/8/8/K7 w - - 0 1",
         "88/8/8/8/8/8/8/K6k w - - 0 1",                      // runs off the board
+        "qk1/pQK w e7 0 1",                                  // Black in check, White to move
+        "8/8/8/8/8/8/8/Kk6 b - - 0 1",                       // kings side by side
     };
     EngineProcess engine;
     for (const char* fen : bad) {

@@ -2,6 +2,8 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 CMAKE ?= cmake
+# Flags for the benchmark run, e.g. BENCH_ARGS="--tables-only --baseline=old/torvanell".
+BENCH_ARGS ?=
 
 .PHONY: all release run test test-release test-sanitize bench install clean
 
@@ -29,7 +31,7 @@ test-sanitize:
 bench:
 	$(CMAKE) -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=OFF -DTORVANELL_BENCH=ON >/dev/null
 	$(CMAKE) --build build/bench -j $(JOBS)
-	./build/bench/torvanell_bench
+	./build/bench/torvanell_bench $(BENCH_ARGS)
 
 install: release
 	install -d $(DESTDIR)$(PREFIX)/bin

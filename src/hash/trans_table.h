@@ -96,12 +96,6 @@ void StoreHash(int16_t depth, int16_t score, uint8_t bound, uint8_t slot, uint8_
 [[gnu::always_inline]] inline void PrefetchBucket(uint64_t key) {
     __builtin_prefetch(&TransTable[SplitKey(BucketDivider, key).index]);
 }
-// The same for what a node of the search reads first: its bucket and its
-// evaluation-cache record.
-[[gnu::always_inline]] inline void PrefetchNode(uint64_t key) {
-    PrefetchBucket(key);
-    PrefetchEvalEntry(key);
-}
 
 // A record of bucket 0 .. HashBuckets - 1 as it reads, and a record written
 // whole; a written key must fall into the bucket (or be 0). For inspection.

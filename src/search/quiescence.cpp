@@ -1,5 +1,4 @@
 // The search below the horizon: captures and promotions until the position is quiet.
-#include "hash/caches.h"
 #include "position/attacks.h"
 #include "position/make_move.h"
 #include "position/movegen.h"
@@ -52,7 +51,6 @@ int16_t Quiescence(int16_t alpha, int16_t beta, bool isPv) {
     for (int i = n; i >= 1; --i) {
         const Move m = list.moves[i];
         MakeCapture(PieceTable[m.slot].square, m.to, PromotionArg(m));
-        hash::PrefetchEvalEntry(PositionKey);  // quiescence never probes the table
         int16_t v;
         if (!isPv || !raised) {
             v = Negate(Quiescence(Negate(beta), Negate(alpha), isPv));

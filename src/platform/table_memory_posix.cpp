@@ -4,6 +4,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/table_memory.h"
 
 namespace platform {
@@ -22,10 +24,11 @@ void* MapZeroed(size_t bytes) {
 void MakeResident(void* block, size_t bytes) {
     if (!block) return;
 #ifdef MADV_POPULATE_WRITE
-    // One call supplies every page, large ones where the hint above took.
-    if (madvise(block, bytes, MADV_POPULATE_WRITE) == 0) return;
+    // One call supplies every page, large ones where the hint above took. When the
+    // memory is short it fails, and the pages then come one by one as they are used.
+    if (madvise(block, bytes, MADV_POPULATE_WRITE) == 0 || errno != EINVAL) return;
 #endif
-    // Older kernels: write each page with the byte it holds.
+    // Kernels without it: write each page with the byte it holds.
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     volatile unsigned char* bytesOf = static_cast<volatile unsigned char*>(block);
     for (size_t at = 0; at < bytes; at += page) bytesOf[at] = bytesOf[at];

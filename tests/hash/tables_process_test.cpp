@@ -1,6 +1,7 @@
 // The tables as the real binary keeps them: emptied by a FEN set-up exactly as new
 // ones would be, their pages supplied before the first search and kept after.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <regex>
@@ -41,7 +42,7 @@ long ResidentMegabytes(const EngineProcess& engine) {
     if (!statm) return -1;
     if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = -1;
     std::fclose(statm);
-    return resident < 0 ? -1 : resident * 4096 / (1 << 20);
+    return resident < 0 ? -1 : resident * sysconf(_SC_PAGESIZE) / (1 << 20);
 }
 
 }  // namespace

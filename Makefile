@@ -2,6 +2,8 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 CMAKE ?= cmake
+# Flags for the benchmark run, e.g. BENCH_ARGS="--tables-only --baseline=old/torvanell".
+BENCH_ARGS ?=
 
 .PHONY: all release run test test-release test-sanitize bench install clean
 

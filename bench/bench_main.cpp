@@ -1,12 +1,12 @@
 // The benchmark run: both engines over pipes first (perft, start-up, position
 // set-up, search), then the in-process microbenchmarks.
 //
-//   torvanell_bench [--no-micro] [--micro-only] [--search-only] [--perft-runs=N]
-//                   [--search-runs=N] [--baseline=PATH] [--stockfish=PATH]
-//                   [Google Benchmark flags]
+//   torvanell_bench [--no-micro] [--micro-only] [--search-only] [--tables-only]
+//                   [--perft-runs=N] [--search-runs=N] [--stop-tries=N]
+//                   [--stockfish=PATH] [--baseline=PATH] [Google Benchmark flags]
 //
-// --baseline names an earlier build of the engine: the fixed searches then time it
-// beside this one, alternating position by position.
+// --baseline names an earlier build of Torvanell: the start-up, table and fixed
+// search sections then measure it too, taking turns with this one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     bench::BenchOptions options;
     options.engine = TORVANELL_BINARY;
     options.stockfish = "/usr/games/stockfish";
-    bool engines = true, micro = true, searchOnly = false;
+    bool engines = true, micro = true, searchOnly = false, tablesOnly = false;
 
     // Our own flags are taken out; the rest are Google Benchmark's.
     std::vector<char*> rest = {argv[0]};
@@ -35,14 +35,19 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--search-only") == 0) {
             searchOnly = true;
             micro = false;
+        } else if (std::strcmp(argv[i], "--tables-only") == 0) {
+            tablesOnly = true;
+            micro = false;
+        } else if (std::strncmp(argv[i], "--baseline=", 11) == 0) {
+            options.baseline = argv[i] + 11;
+        } else if (std::strncmp(argv[i], "--stop-tries=", 13) == 0) {
+            options.stopTries = std::max(1, std::atoi(argv[i] + 13));
         } else if (std::strncmp(argv[i], "--stockfish=", 12) == 0) {
             options.stockfish = argv[i] + 12;
         } else if (std::strncmp(argv[i], "--perft-runs=", 13) == 0) {
             options.perftRuns = std::max(1, std::atoi(argv[i] + 13));
         } else if (std::strncmp(argv[i], "--search-runs=", 14) == 0) {
             options.searchRuns = std::max(1, std::atoi(argv[i] + 14));
-        } else if (std::strncmp(argv[i], "--baseline=", 11) == 0) {
-            options.baseline = argv[i] + 11;
         } else {
             rest.push_back(argv[i]);
         }
@@ -52,11 +57,12 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 1;
 
     bool ok = true;
+    if (engines && !searchOnly && !tablesOnly) ok = bench::RunPerftComparison(options) && ok;
     if (engines && !searchOnly) {
-        ok = bench::RunPerftComparison(options) && ok;
         ok = bench::RunLatencyBenchmarks(options) && ok;
+        ok = bench::RunTableBenchmarks(options) && ok;
     }
-    if (engines) ok = bench::RunSearchBenchmark(options) && ok;
+    if (engines && !tablesOnly) ok = bench::RunSearchBenchmark(options) && ok;
     if (micro) {
         std::printf("== in-process microbenchmarks ==\n");
         std::fflush(stdout);

@@ -4,10 +4,13 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace bench {
@@ -23,23 +26,60 @@ EnginePipe::EnginePipe(const std::string& program) {
 }
 
 EnginePipe::~EnginePipe() {
-    if (pid_ > 0) {
-        Send("quit");
-        close(toEngine_);
-        int status = 0;
-        bool ended = false;
-        for (int i = 0; i < 100 && !ended; ++i) {
-            ended = waitpid(pid_, &status, WNOHANG) == pid_;
-            if (!ended) usleep(10000);
-        }
-        if (!ended) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
-        }
-    } else if (toEngine_ >= 0) {
-        close(toEngine_);
-    }
+    if (pid_ > 0) Quit(1000);
+    if (toEngine_ >= 0) close(toEngine_);
     if (fromEngine_ >= 0) close(fromEngine_);
+}
+
+bool EnginePipe::Reap(int timeoutMs, Usage& usage) {
+    int status = 0;
+    rusage used{};
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const pid_t got = wait4(pid_, &status, WNOHANG, &used);
+        if (got == pid_) break;
+        if (got < 0 && errno != EINTR) return false;
+        if (Clock::now() >= deadline) return false;
+        usleep(1000);
+    }
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    usage.userSeconds = seconds(used.ru_utime);
+    usage.systemSeconds = seconds(used.ru_stime);
+    return true;
+}
+
+std::optional<EnginePipe::Usage> EnginePipe::UsageSoFar() const {
+    if (pid_ <= 0) return std::nullopt;
+    FILE* stat = std::fopen(("/proc/" + std::to_string(pid_) + "/stat").c_str(), "r");
+    if (!stat) return std::nullopt;
+    char text[1024];
+    const size_t got = std::fread(text, 1, sizeof text - 1, stat);
+    std::fclose(stat);
+    text[got] = 0;
+    // The fields after the command name, which ends with the last ')': the state is
+    // the third field, user and system time the 14th and 15th.
+    const char* rest = std::strrchr(text, ')');
+    unsigned long user = 0, system = 0;
+    if (!rest || std::sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+        return std::nullopt;
+    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return Usage{user / tick, system / tick};
+}
+
+std::optional<EnginePipe::Usage> EnginePipe::Quit(int timeoutMs) {
+    if (pid_ <= 0) return std::nullopt;
+    Send("quit");
+    close(toEngine_);
+    toEngine_ = -1;
+    Usage usage;
+    const bool ended = Reap(timeoutMs, usage);
+    if (!ended) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+    if (!ended) return std::nullopt;
+    return usage;
 }
 
 bool EnginePipe::Send(std::string_view lines) {

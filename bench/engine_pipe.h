@@ -33,6 +33,17 @@ public:
     bool Started() const { return pid_ > 0; }
     Clock::time_point StartTime() const { return started_; }
 
+    // The processor time the child used over its whole life, as the system counted it.
+    struct Usage {
+        double userSeconds = 0;
+        double systemSeconds = 0;
+    };
+    // What the running child has used so far (from /proc, in clock ticks).
+    std::optional<Usage> UsageSoFar() const;
+    // Sends "quit" and waits for the child to end (killing it after `timeoutMs`);
+    // its usage when it ended by itself.
+    std::optional<Usage> Quit(int timeoutMs = 10000);
+
     // Writes the text and a line feed in one write. Several lines may be joined by
     // "\n" so that they reach the engine together.
     bool Send(std::string_view lines);
@@ -44,6 +55,8 @@ public:
     Clock::time_point LineTime() const { return lineTime_; }
 
 private:
+    // Waits for the child; true when it ended within the time, its usage in `usage`.
+    bool Reap(int timeoutMs, Usage& usage);
     bool NextLine(std::string& line, Clock::time_point deadline);
 
     pid_t pid_ = -1;

@@ -1,6 +1,6 @@
 // How long Torvanell takes to start, and what a "position fen" command costs (it
-// empties all three hash tables at the default Hash size).
-#include <algorithm>
+// empties all three hash tables at the default Hash size); beside the baseline
+// engine when one is given, the two taking turns.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "bench_sections.h"
 #include "engine_pipe.h"
+#include "summary.h"
 
 namespace bench {
 
@@ -18,22 +19,8 @@ constexpr int CommandSamples = 60;
 constexpr int SearchedSamples = 5;
 constexpr const char* KiwipeteFen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
 
-struct Summary {
-    double median = 0, low = 0, high = 0;
-};
-
-Summary Summarise(std::vector<double> samples) {
-    Summary s;
-    if (samples.empty()) return s;
-    std::sort(samples.begin(), samples.end());
-    s.median = samples[samples.size() / 2];
-    s.low = samples.front();
-    s.high = samples.back();
-    return s;
-}
-
-void PrintRow(const char* what, const Summary& s) {
-    std::printf("%-44s %9.3f ms  (%.3f .. %.3f)\n", what, s.median, s.low, s.high);
+void PrintRow(const std::string& what, const Summary& s) {
+    std::printf("%-52s %9.3f ms  (%.3f .. %.3f)\n", what.c_str(), s.median, s.low, s.high);
 }
 
 // Sends the lines together and times the "readyok" that the last of them asks for.
@@ -43,19 +30,28 @@ std::optional<double> RoundTrip(EnginePipe& engine, const std::string& lines) {
     return MillisecondsBetween(sent, engine.LineTime());
 }
 
-bool MeasureStartup(const BenchOptions& options) {
-    std::vector<double> samples;
+std::optional<double> StartupTime(const std::string& program) {
+    EnginePipe engine(program);
+    if (!engine.Started() || !engine.WaitForPrefix("", 10000)) return std::nullopt;
+    return MillisecondsBetween(engine.StartTime(), engine.LineTime());
+}
+
+bool MeasureStartup(const std::vector<NamedEngine>& engines) {
+    std::vector<std::vector<double>> samples(engines.size());
     for (int i = 0; i < StartupRuns; ++i) {
-        EnginePipe engine(options.engine);
-        if (!engine.Started() || !engine.WaitForPrefix("", 10000)) return false;
-        samples.push_back(MillisecondsBetween(engine.StartTime(), engine.LineTime()));
+        for (size_t e = 0; e < engines.size(); ++e) {
+            const auto t = StartupTime(engines[e].path);
+            if (!t) return false;
+            samples[e].push_back(*t);
+        }
     }
-    PrintRow("start-up (process start to banner)", Summarise(samples));
+    for (size_t e = 0; e < engines.size(); ++e)
+        PrintRow("start-up (process start to banner), " + engines[e].name, Summarise(samples[e]));
     return true;
 }
 
-bool MeasurePositionCommand(const BenchOptions& options) {
-    EnginePipe engine(options.engine);
+bool MeasurePositionCommand(const NamedEngine& named) {
+    EnginePipe engine(named.path);
     if (!engine.Started() || !engine.WaitForPrefix("", 10000)) return false;
     const std::string fen = std::string("position fen ") + KiwipeteFen;
     std::vector<double> bare, withFen;
@@ -67,11 +63,12 @@ bool MeasurePositionCommand(const BenchOptions& options) {
         withFen.push_back(*b);
     }
     const Summary bareSummary = Summarise(bare), fenSummary = Summarise(withFen);
-    PrintRow("\"isready\" round trip", bareSummary);
-    PrintRow("\"position fen <Kiwipete>\" + \"isready\"", fenSummary);
-    std::printf("%-44s %9.3f ms\n", "  so \"position fen\" itself (medians)", fenSummary.median - bareSummary.median);
+    std::printf("%s:\n", named.name.c_str());
+    PrintRow("  \"isready\" round trip", bareSummary);
+    PrintRow("  \"position fen <Kiwipete>\" + \"isready\"", fenSummary);
+    std::printf("%-52s %9.3f ms\n", "    so \"position fen\" itself (medians)", fenSummary.median - bareSummary.median);
 
-    // After a search the tables hold touched pages, which emptying must give back.
+    // After a search the tables hold touched pages, which emptying may have to give back.
     std::vector<double> searched;
     for (int i = 0; i < SearchedSamples; ++i) {
         if (!engine.Send(fen + "\ngo movetime 300") || !engine.WaitForPrefix("bestmove", 20000)) {
@@ -82,17 +79,18 @@ bool MeasurePositionCommand(const BenchOptions& options) {
         if (!t) return false;
         searched.push_back(*t);
     }
-    PrintRow("the same right after a 300 ms search", Summarise(searched));
+    PrintRow("  the same right after a 300 ms search", Summarise(searched));
     return true;
 }
 
 }  // namespace
 
 bool RunLatencyBenchmarks(const BenchOptions& options) {
+    const std::vector<NamedEngine> engines = EnginesToCompare(options);
     std::printf("== start-up and position set-up at the default Hash, median (min .. max) ==\n");
-    bool ok = MeasureStartup(options);
-    ok = MeasurePositionCommand(options) && ok;
-    if (!ok) std::printf("Torvanell did not answer in time\n");
+    bool ok = MeasureStartup(engines);
+    for (const NamedEngine& engine : engines) ok = MeasurePositionCommand(engine) && ok;
+    if (!ok) std::printf("an engine did not answer in time\n");
     std::printf("\n");
     return ok;
 }

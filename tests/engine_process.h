@@ -26,6 +26,7 @@ public:
     EngineProcess& operator=(const EngineProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
     // The first line the engine wrote (empty when none came).
     const std::string& Banner() const { return banner_; }
 

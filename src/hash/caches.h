@@ -3,31 +3,42 @@
 #pragma once
 #include <cstdint>
 
+#include "hash/key_divider.h"
+
 namespace hash {
 
-#pragma pack(push, 1)
-struct HashPion {
-    uint64_t key;   // PawnKey
-    int16_t value;
+// Record i of a cache (i = key % entries) is slot i % 7 of line i / 7. A record
+// keeps its key as StoredKey, so that seven fit a cache line beside its epoch
+// (trans_table.h), and none straddles two lines.
+constexpr int CacheRecordsPerLine = 7;
+struct alignas(64) CacheLine {
+    uint32_t keyLow[CacheRecordsPerLine];
+    uint16_t keyHigh[CacheRecordsPerLine];
+    int16_t value[CacheRecordsPerLine];
+    uint16_t epoch;
+    uint8_t unused[6];
 };
-struct HashEval {
-    uint64_t key;   // PositionKey
-    int16_t value;
-};
-#pragma pack(pop)
-static_assert(sizeof(HashPion) == 10);
-static_assert(sizeof(HashEval) == 10);
+static_assert(sizeof(CacheLine) == 64);
 
 constexpr int16_t CacheMiss = -32767;
 
-extern HashPion* PawnCache;
-extern HashEval* EvalCache;
+extern CacheLine* PawnCache;
+extern CacheLine* EvalCache;
 extern int32_t PawnCacheEntries;
 extern int32_t EvalCacheEntries;
+extern KeyDivider PawnCacheDivider, EvalCacheDivider;  // by the entry counts
 
+// A record never written holds key 0 and value 0, so the key 0 reads as a hit.
 int16_t ProbePawnCache();
 void StorePawnCache(int16_t value);
 int16_t ProbeEvalCache();
 void StoreEvalCache(int16_t value);
+
+// Starts loading the evaluation-cache record of `key`, for a probe soon after
+// (inlined by force, as PrefetchBucket in trans_table.h).
+[[gnu::always_inline]] inline void PrefetchEvalEntry(uint64_t key) {
+    const uint32_t index = static_cast<uint32_t>(SplitKey(EvalCacheDivider, key).index);
+    __builtin_prefetch(&EvalCache[index / CacheRecordsPerLine]);
+}
 
 }  // namespace hash

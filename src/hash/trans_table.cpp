@@ -1,6 +1,8 @@
 #include "hash/trans_table.h"
 
+#include <cassert>
 #include <cstddef>
+#include <cstring>
 
 #include "hash/caches.h"
 #include "platform/table_memory.h"
@@ -10,25 +12,33 @@ namespace hash {
 
 HashBucket* TransTable = nullptr;
 int32_t HashBuckets = 0;
+KeyDivider BucketDivider;
 uint64_t HashFilled = 0;
 int32_t SearchGeneration = 0;
 int32_t HashMegabytes = 104, PawnCacheMegabytes = 8, EvalCacheMegabytes = 16;
+uint16_t TableEpoch = 1;
 
 namespace {
 
 constexpr int64_t Megabyte = 1048576;
 constexpr int32_t DefaultMegabytes = 128;
 constexpr int32_t SmallestMegabytes = 16, LargestMegabytes = 4096;
-// The sizing counts only the four used records of a bucket, and 10-byte cache records.
-constexpr int64_t BucketSizingBytes = 4 * sizeof(Hash);
-constexpr int64_t CacheSizingBytes = sizeof(HashPion);
+// The counts come from the megabytes as if a record took 17 bytes, four a bucket,
+// and a cache record 10, whatever they take in memory: the counts decide where
+// every key goes, so they stay as they are.
+constexpr int64_t RecordSizingBytes = 17;
+constexpr int64_t BucketSizingBytes = RecordsPerBucket * RecordSizingBytes;
+constexpr int64_t CacheSizingBytes = 10;
+
+// Whether the tables in use have had their pages supplied.
+bool Resident = false;
 
 // How the Hash option's megabytes are shared out: the caches take a fixed part.
 struct Budget {
     int32_t tableMb, pawnMb, evalMb;
 };
 
-Budget SplitBudget(int32_t megabytes) {
+constexpr Budget SplitBudget(int32_t megabytes) {
     int32_t pawnMb = 8, evalMb = 16;
     if (megabytes < 32) {
         pawnMb = 2;
@@ -40,99 +50,182 @@ Budget SplitBudget(int32_t megabytes) {
     return Budget{megabytes - pawnMb - evalMb, pawnMb, evalMb};
 }
 
-int32_t BucketsFor(int32_t megabytes) { return static_cast<int32_t>(megabytes * Megabyte / BucketSizingBytes); }
-int32_t EntriesFor(int32_t megabytes) { return static_cast<int32_t>(megabytes * Megabyte / CacheSizingBytes); }
+constexpr int32_t BucketsFor(int32_t megabytes) {
+    return static_cast<int32_t>(megabytes * Megabyte / BucketSizingBytes);
+}
+constexpr int32_t EntriesFor(int32_t megabytes) {
+    return static_cast<int32_t>(megabytes * Megabyte / CacheSizingBytes);
+}
+// The smallest tables still leave a record's stored key its 48 bits.
+static_assert(BucketsFor(SplitBudget(SmallestMegabytes).tableMb) > static_cast<int64_t>(SmallestStoredKeyDivisor));
+static_assert(EntriesFor(SplitBudget(SmallestMegabytes).pawnMb) > static_cast<int64_t>(SmallestStoredKeyDivisor));
 
 // Every table has one more record than it addresses.
 size_t TableBytes(int32_t buckets) { return (static_cast<size_t>(buckets) + 1) * sizeof(HashBucket); }
-size_t PawnBytes(int32_t entries) { return (static_cast<size_t>(entries) + 1) * sizeof(HashPion); }
-size_t EvalBytes(int32_t entries) { return (static_cast<size_t>(entries) + 1) * sizeof(HashEval); }
+size_t CacheBytes(int32_t entries) {
+    const size_t records = static_cast<size_t>(entries) + 1;
+    return (records + CacheRecordsPerLine - 1) / CacheRecordsPerLine * sizeof(CacheLine);
+}
 
-// Maps all three tables for a budget; on failure nothing changes.
+void TouchTables() {
+    platform::MakeResident(TransTable, TableBytes(HashBuckets));
+    platform::MakeResident(PawnCache, CacheBytes(PawnCacheEntries));
+    platform::MakeResident(EvalCache, CacheBytes(EvalCacheEntries));
+    Resident = true;
+}
+
+// Maps all three tables for a budget; on failure nothing changes. Fresh memory
+// carries epoch 0 everywhere, so the new tables read as empty.
 bool MapTables(const Budget& budget) {
     const int32_t buckets = BucketsFor(budget.tableMb);
     const int32_t pawnEntries = EntriesFor(budget.pawnMb);
     const int32_t evalEntries = EntriesFor(budget.evalMb);
     void* table = platform::MapZeroed(TableBytes(buckets));
-    void* pawns = platform::MapZeroed(PawnBytes(pawnEntries));
-    void* evals = platform::MapZeroed(EvalBytes(evalEntries));
+    void* pawns = platform::MapZeroed(CacheBytes(pawnEntries));
+    void* evals = platform::MapZeroed(CacheBytes(evalEntries));
     if (!table || !pawns || !evals) {
         platform::Unmap(table, TableBytes(buckets));
-        platform::Unmap(pawns, PawnBytes(pawnEntries));
-        platform::Unmap(evals, EvalBytes(evalEntries));
+        platform::Unmap(pawns, CacheBytes(pawnEntries));
+        platform::Unmap(evals, CacheBytes(evalEntries));
         return false;
     }
     ReleaseHashTables();
     TransTable = static_cast<HashBucket*>(table);
-    PawnCache = static_cast<HashPion*>(pawns);
-    EvalCache = static_cast<HashEval*>(evals);
+    PawnCache = static_cast<CacheLine*>(pawns);
+    EvalCache = static_cast<CacheLine*>(evals);
     HashBuckets = buckets;
     PawnCacheEntries = pawnEntries;
     EvalCacheEntries = evalEntries;
+    BucketDivider = MakeKeyDivider(static_cast<uint64_t>(buckets));
+    PawnCacheDivider = MakeKeyDivider(static_cast<uint64_t>(pawnEntries));
+    EvalCacheDivider = MakeKeyDivider(static_cast<uint64_t>(evalEntries));
     HashFilled = 0;
+    Resident = false;
     return true;
 }
 
-inline HashBucket& BucketOf(uint64_t key) { return TransTable[key % static_cast<uint64_t>(HashBuckets)]; }
+// The bucket of a key, and the key as its records keep it.
+struct BucketSlot {
+    HashBucket* bucket;
+    uint32_t low;
+    uint16_t high;
+};
+
+inline BucketSlot Locate(uint64_t key) {
+    const KeySplit split = SplitKey(BucketDivider, key);
+    const uint64_t stored = StoredKey(split, key);
+    return BucketSlot{&TransTable[split.index], static_cast<uint32_t>(stored), static_cast<uint16_t>(stored >> 32)};
+}
+
+inline bool Current(const HashBucket& bucket) { return bucket.epoch == TableEpoch; }
+
+// An emptied bucket is written as zeros of the current epoch before its first store.
+inline void Renew(HashBucket& bucket) {
+    bucket = HashBucket{};
+    bucket.epoch = TableEpoch;
+}
+
+inline bool Holds(const HashBucket& bucket, int i, uint32_t low, uint16_t high) {
+    return bucket.keyLow[i] == low && bucket.keyHigh[i] == high;
+}
+
+inline bool IsEmpty(const HashBucket& bucket, int i) { return Holds(bucket, i, 0, 0); }
 
 }  // namespace
 
 ProbeResult ProbeHash(int16_t depth, int16_t alpha, int16_t beta) {
     ProbeResult result{HashMiss, HashMoveBytes{NoMoveByte, 0, 0}, HintNone};
-    const uint64_t key = position::PositionKey;
-    HashBucket& bucket = BucketOf(key);
-    Hash* record = nullptr;
-    for (int i = FirstRecord; i <= LastRecord; ++i) {
-        if (bucket.records[i].key == key) {
-            record = &bucket.records[i];
-            break;
-        }
+    const BucketSlot at = Locate(position::PositionKey);
+    HashBucket& bucket = *at.bucket;
+    if (!Current(bucket)) {
+        // Only the key 0 finds a record in an emptied bucket, and then writes its age.
+        if (position::PositionKey != 0) return result;
+        Renew(bucket);
     }
-    if (!record) return result;
+    int i = 0;
+    while (i < RecordsPerBucket && !Holds(bucket, i, at.low, at.high)) ++i;
+    if (i == RecordsPerBucket) return result;
     // The age byte holds the low bits while the test uses the whole generation.
-    if (record->age != SearchGeneration) record->age = static_cast<uint8_t>(SearchGeneration);
-    if (record->moveSlot != NoMoveByte) result.move = HashMoveBytes{record->moveSlot, record->moveTo, record->movePromo};
-    if (record->depth < depth) return result;
-    const int16_t score = record->score;
-    if (record->bound == BoundExact) result.score = score;
-    else if (record->bound == BoundUpper && score <= alpha) result.score = alpha;
-    else if (record->bound == BoundLower && score >= beta) result.score = beta;
-    else if (record->bound == BoundLower) result.hint = HintNoNullMove;
+    if (bucket.age[i] != SearchGeneration) bucket.age[i] = static_cast<uint8_t>(SearchGeneration);
+    if (bucket.moveSlot[i] != NoMoveByte)
+        result.move = HashMoveBytes{bucket.moveSlot[i], bucket.moveTo[i], bucket.movePromo[i]};
+    if (bucket.depth[i] < depth) return result;
+    const int16_t score = bucket.score[i];
+    const uint8_t bound = bucket.bound[i];
+    if (bound == BoundExact) result.score = score;
+    else if (bound == BoundUpper && score <= alpha) result.score = alpha;
+    else if (bound == BoundLower && score >= beta) result.score = beta;
+    else if (bound == BoundLower) result.hint = HintNoNullMove;
     return result;
 }
 
 void StoreHash(int16_t depth, int16_t score, uint8_t bound, uint8_t slot, uint8_t to, uint8_t promo) {
-    const uint64_t key = position::PositionKey;
-    HashBucket& bucket = BucketOf(key);
-    Hash* chosen = nullptr;
+    const BucketSlot at = Locate(position::PositionKey);
+    HashBucket& bucket = *at.bucket;
+    if (!Current(bucket)) Renew(bucket);
     // The same position stored shallower; else the shallowest record of an older
     // search; else the shallowest of all. The first of equals wins each time.
-    for (int i = FirstRecord; i <= LastRecord && !chosen; ++i) {
-        if (bucket.records[i].key == key && bucket.records[i].depth < depth) chosen = &bucket.records[i];
+    int chosen = -1;
+    for (int i = 0; i < RecordsPerBucket && chosen < 0; ++i) {
+        if (Holds(bucket, i, at.low, at.high) && bucket.depth[i] < depth) chosen = i;
     }
-    if (!chosen) {
-        for (int i = FirstRecord; i <= LastRecord; ++i) {
-            Hash& r = bucket.records[i];
-            if (r.age != SearchGeneration && (!chosen || r.depth < chosen->depth)) chosen = &r;
+    if (chosen < 0) {
+        for (int i = 0; i < RecordsPerBucket; ++i) {
+            if (bucket.age[i] != SearchGeneration && (chosen < 0 || bucket.depth[i] < bucket.depth[chosen])) chosen = i;
         }
     }
-    if (!chosen) {
-        chosen = &bucket.records[FirstRecord];
-        for (int i = FirstRecord + 1; i <= LastRecord; ++i) {
-            if (bucket.records[i].depth < chosen->depth) chosen = &bucket.records[i];
+    if (chosen < 0) {
+        chosen = 0;
+        for (int i = 1; i < RecordsPerBucket; ++i) {
+            if (bucket.depth[i] < bucket.depth[chosen]) chosen = i;
         }
     }
-    if (chosen->key == 0) ++HashFilled;
-    chosen->key = key;
-    chosen->moveSlot = slot;
+    if (IsEmpty(bucket, chosen)) ++HashFilled;
+    bucket.keyLow[chosen] = at.low;
+    bucket.keyHigh[chosen] = at.high;
+    bucket.moveSlot[chosen] = slot;
     if (slot != NoMoveByte) {
-        chosen->moveTo = to;
-        chosen->movePromo = promo;
+        bucket.moveTo[chosen] = to;
+        bucket.movePromo[chosen] = promo;
     }
-    chosen->score = score;
-    chosen->bound = bound;
-    chosen->depth = depth;
-    chosen->age = static_cast<uint8_t>(SearchGeneration);
+    bucket.score[chosen] = score;
+    bucket.bound[chosen] = bound;
+    bucket.depth[chosen] = depth;
+    bucket.age[chosen] = static_cast<uint8_t>(SearchGeneration);
+}
+
+Hash ReadRecord(int64_t bucketIndex, int record) {
+    const HashBucket& bucket = TransTable[bucketIndex];
+    Hash fields;
+    if (!Current(bucket)) return fields;
+    const int i = record - FirstRecord;
+    const uint64_t stored = bucket.keyLow[i] | static_cast<uint64_t>(bucket.keyHigh[i]) << 32;
+    fields.key = stored == 0 ? 0 : (stored - 1) * static_cast<uint64_t>(HashBuckets) + static_cast<uint64_t>(bucketIndex);
+    fields.depth = bucket.depth[i];
+    fields.bound = bucket.bound[i];
+    fields.score = bucket.score[i];
+    fields.moveSlot = bucket.moveSlot[i];
+    fields.moveTo = bucket.moveTo[i];
+    fields.movePromo = bucket.movePromo[i];
+    fields.age = bucket.age[i];
+    return fields;
+}
+
+void WriteRecord(int64_t bucketIndex, int record, const Hash& fields) {
+    assert(fields.key == 0 || fields.key % static_cast<uint64_t>(HashBuckets) == static_cast<uint64_t>(bucketIndex));
+    HashBucket& bucket = TransTable[bucketIndex];
+    if (!Current(bucket)) Renew(bucket);
+    const int i = record - FirstRecord;
+    const uint64_t stored = StoredKey(SplitKey(BucketDivider, fields.key), fields.key);
+    bucket.keyLow[i] = static_cast<uint32_t>(stored);
+    bucket.keyHigh[i] = static_cast<uint16_t>(stored >> 32);
+    bucket.depth[i] = fields.depth;
+    bucket.bound[i] = fields.bound;
+    bucket.score[i] = fields.score;
+    bucket.moveSlot[i] = fields.moveSlot;
+    bucket.moveTo[i] = fields.moveTo;
+    bucket.movePromo[i] = fields.movePromo;
+    bucket.age[i] = fields.age;
 }
 
 void AllocateHashTables() {
@@ -141,26 +234,40 @@ void AllocateHashTables() {
     MapTables(SplitBudget(SmallestMegabytes));
 }
 
+void MakeTablesResident() {
+    if (!Resident) TouchTables();
+}
+
 void ResizeHashTables(int32_t megabytes) {
     if (megabytes < SmallestMegabytes || megabytes > LargestMegabytes) megabytes = DefaultMegabytes;
     const Budget budget = SplitBudget(megabytes);
     if (BucketsFor(budget.tableMb) == HashBuckets && TransTable) return;
     // When the memory is not to be had, the tables already there stay in use; if
     // there are none, the default size is tried before giving up.
-    if (!MapTables(budget) && !TransTable) AllocateHashTables();
+    if (!MapTables(budget)) {
+        if (TransTable) return;
+        AllocateHashTables();
+    }
+    TouchTables();
 }
 
 void ClearHashTables() {
-    platform::EmptyZeroed(TransTable, TableBytes(HashBuckets));
-    platform::EmptyZeroed(PawnCache, PawnBytes(PawnCacheEntries));
-    platform::EmptyZeroed(EvalCache, EvalBytes(EvalCacheEntries));
     HashFilled = 0;
+    if (TableEpoch < EpochCount) {
+        ++TableEpoch;
+        return;
+    }
+    // Lines of every epoch may be about: make them all read as never written.
+    if (TransTable) std::memset(TransTable, 0, TableBytes(HashBuckets));
+    if (PawnCache) std::memset(PawnCache, 0, CacheBytes(PawnCacheEntries));
+    if (EvalCache) std::memset(EvalCache, 0, CacheBytes(EvalCacheEntries));
+    TableEpoch = 1;
 }
 
 void ReleaseHashTables() {
     platform::Unmap(TransTable, TableBytes(HashBuckets));
-    platform::Unmap(PawnCache, PawnBytes(PawnCacheEntries));
-    platform::Unmap(EvalCache, EvalBytes(EvalCacheEntries));
+    platform::Unmap(PawnCache, CacheBytes(PawnCacheEntries));
+    platform::Unmap(EvalCache, CacheBytes(EvalCacheEntries));
     TransTable = nullptr;
     PawnCache = nullptr;
     EvalCache = nullptr;

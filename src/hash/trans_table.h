@@ -3,29 +3,45 @@
 #pragma once
 #include <cstdint>
 
+#include "hash/caches.h"
+#include "hash/key_divider.h"
+
 namespace hash {
 
-// One record: 17 bytes, packed, as the sizing arithmetic assumes.
-#pragma pack(push, 1)
+// One record as its fields read. A table that was never written, or was emptied,
+// reads as records of all zeros.
 struct Hash {
-    uint64_t key;     // full PositionKey; 0 = never written
-    int16_t depth;
-    uint8_t bound;    // BoundExact, BoundUpper, BoundLower
-    int16_t score;
-    uint8_t moveSlot; // NoMoveByte = no move (then the next two bytes are stale)
-    uint8_t moveTo;
-    uint8_t movePromo;
-    uint8_t age;      // low 8 bits of SearchGeneration
+    uint64_t key = 0;   // full PositionKey; 0 = never written
+    int16_t depth = 0;
+    uint8_t bound = 0;  // BoundExact, BoundUpper, BoundLower
+    int16_t score = 0;
+    uint8_t moveSlot = 0;  // NoMoveByte = no move (then the next two bytes are stale)
+    uint8_t moveTo = 0;
+    uint8_t movePromo = 0;
+    uint8_t age = 0;  // low 8 bits of SearchGeneration
 };
-#pragma pack(pop)
-static_assert(sizeof(Hash) == 17);
 
-// A bucket of five records; only records 1..4 are used.
+// Four records a bucket, numbered FirstRecord..LastRecord and examined in that order.
+constexpr int RecordsPerBucket = 4;
 constexpr int FirstRecord = 1, LastRecord = 4;
-struct HashBucket {
-    Hash records[5];
+
+// A bucket fills one cache line, each field of its four records side by side, so
+// that a probe reads one line and its four key compares read neighbouring words.
+// A record keeps its key as StoredKey (48 bits, split in two).
+struct alignas(64) HashBucket {
+    uint32_t keyLow[RecordsPerBucket];
+    uint16_t keyHigh[RecordsPerBucket];
+    int16_t depth[RecordsPerBucket];
+    int16_t score[RecordsPerBucket];
+    uint8_t bound[RecordsPerBucket];
+    uint8_t moveSlot[RecordsPerBucket];
+    uint8_t moveTo[RecordsPerBucket];
+    uint8_t movePromo[RecordsPerBucket];
+    uint8_t age[RecordsPerBucket];
+    uint16_t epoch;  // see TableEpoch
+    uint16_t unused;
 };
-static_assert(sizeof(HashBucket) == 85);
+static_assert(sizeof(HashBucket) == 64);
 
 enum : uint8_t { BoundExact = 0, BoundUpper = 1, BoundLower = 2 };
 constexpr int16_t HashMiss = -128;
@@ -54,6 +70,7 @@ struct ProbeResult {
 
 extern HashBucket* TransTable;
 extern int32_t HashBuckets;
+extern KeyDivider BucketDivider;  // by HashBuckets
 extern uint64_t HashFilled;
 // Ply of the current search's root (or perft's); its low 8 bits are the age stamp.
 extern int32_t SearchGeneration;
@@ -61,15 +78,40 @@ extern int32_t SearchGeneration;
 // resize changes only the entry counts.
 extern int32_t HashMegabytes, PawnCacheMegabytes, EvalCacheMegabytes;
 
+// Emptying all three tables costs one increment: every bucket and cache line
+// carries the epoch it was last written in, and one of an earlier epoch reads as
+// all zeros until a store renews it. Fresh memory carries epoch 0, which is never
+// current; the epoch runs from 1 to EpochCount, and when it comes round the
+// tables are cleared for real.
+extern uint16_t TableEpoch;
+constexpr uint32_t EpochCount = 65535;
+
 // Looks the current position up; refreshes the age of the record it finds.
 ProbeResult ProbeHash(int16_t depth, int16_t alpha, int16_t beta);
 void StoreHash(int16_t depth, int16_t score, uint8_t bound, uint8_t slot, uint8_t to, uint8_t promo);
 
-// Start-up sizes (128 MB in all) and zero-filled tables.
+// Starts loading the bucket of `key`, for a probe that is to follow soon. Inlined
+// by force: a call of a function that only prefetches looks free of effects and
+// would be dropped.
+[[gnu::always_inline]] inline void PrefetchBucket(uint64_t key) {
+    __builtin_prefetch(&TransTable[SplitKey(BucketDivider, key).index]);
+}
+
+// A record of bucket 0 .. HashBuckets - 1 as it reads, and a record written
+// whole; a written key must fall into the bucket (or be 0). For inspection.
+Hash ReadRecord(int64_t bucket, int record);
+void WriteRecord(int64_t bucket, int record, const Hash& fields);
+
+// Start-up sizes (128 MB in all) and tables that read as zeros. Their pages are
+// supplied later, by MakeTablesResident, so that start-up stays quick.
 void AllocateHashTables();
-// The Hash option: reallocates all three tables only when the bucket count changes.
+// Has the system supply every page of the tables now, if that is still to do, so
+// that no search waits for a first touch. A resize does it for its own tables.
+void MakeTablesResident();
+// The Hash option: reallocates all three tables only when the bucket count
+// changes, and then makes them resident.
 void ResizeHashTables(int32_t megabytes);
-// Empties all three tables at their current sizes.
+// Empties all three tables at their current sizes, without touching their memory.
 void ClearHashTables();
 // Releases all three tables (program end).
 void ReleaseHashTables();

@@ -1,6 +1,10 @@
 // Fresh anonymous pages read as zero and cost nothing until written, so a table of
-// any size is "zero-filled" at once; the kernel hands out the memory page by page.
+// any size is "zero-filled" at once; the kernel hands out the memory page by page,
+// unless the pages are asked for up front.
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/table_memory.h"
 
@@ -11,16 +15,23 @@ void* MapZeroed(size_t bytes) {
     if (p == MAP_FAILED) return nullptr;
 #ifdef MADV_HUGEPAGE
     // Large pages spare the search most TLB misses of its random probes, and make
-    // handing the touched pages back far cheaper. Only a hint.
+    // supplying the pages far cheaper. Only a hint.
     madvise(p, bytes, MADV_HUGEPAGE);
 #endif
     return p;
 }
 
-// Handing the pages back makes them read as zero again, without writing a byte and
-// without a new mapping that could fail.
-void EmptyZeroed(void* block, size_t bytes) {
-    if (block) madvise(block, bytes, MADV_DONTNEED);
+void MakeResident(void* block, size_t bytes) {
+    if (!block) return;
+#ifdef MADV_POPULATE_WRITE
+    // One call supplies every page, large ones where the hint above took. When the
+    // memory is short it fails, and the pages then come one by one as they are used.
+    if (madvise(block, bytes, MADV_POPULATE_WRITE) == 0 || errno != EINVAL) return;
+#endif
+    // Kernels without it: write each page with the byte it holds.
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    volatile unsigned char* bytesOf = static_cast<volatile unsigned char*>(block);
+    for (size_t at = 0; at < bytes; at += page) bytesOf[at] = bytesOf[at];
 }
 
 void Unmap(void* block, size_t bytes) {

@@ -147,6 +147,7 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeK
         const bool fullCheckTest = NeedsFullCheckTest(kindMoved, from, to, capture);
 
         MakeMove(from, to, PromotionArg(m));
+        PrefetchChild(PositionKey, baseDepth);
         const bool check = MoveGaveCheck(fullCheckTest, from, to);
 
         bool reduced = false;

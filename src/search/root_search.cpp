@@ -88,6 +88,7 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, boo
 
         const bool fullCheckTest = NeedsFullCheckTest(PieceTable[m.slot].kind, from, to, Board[to] != 0);
         MakeMove(from, to, PromotionArg(m));
+        PrefetchChild(PositionKey, baseDepth);
         const bool check = MoveGaveCheck(fullCheckTest, from, to);
 
         // Every root child is a principal-variation node until a move raises alpha.

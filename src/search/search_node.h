@@ -1,11 +1,12 @@
 // search/search_node.h — what the root, interior and quiescence nodes share: the
-// entry steps, the unwinding tests, the mate-distance bounds, the static value, the
-// bound of the per-ply stack, the check test after a move, the table stores and the
-// copy of a principal variation.
+// entry steps, the unwinding tests, the prefetch for a child, the mate-distance
+// bounds, the static value, the bound of the per-ply stack, the check test after a
+// move, the table stores and the copy of a principal variation.
 #pragma once
 #include <cstdint>
 
 #include "eval/evaluate.h"
+#include "hash/caches.h"
 #include "hash/trans_table.h"
 #include "platform/clock.h"
 #include "position/attacks.h"
@@ -42,6 +43,16 @@ inline bool EnterNode() {
     }
     ++NodeCount;
     return true;
+}
+
+// Starts loading what the child just made reads first: its bucket, or for a child
+// at the horizon (a quiescence node, which never probes the table) its
+// evaluation-cache record. Inlined by force, as the prefetches it calls.
+[[gnu::always_inline]] inline void PrefetchChild(uint64_t childKey, int16_t depth) {
+    if (depth > 1)
+        hash::PrefetchBucket(childKey);
+    else
+        hash::PrefetchEvalEntry(childKey);
 }
 
 // Mate-distance bounds: no line through here can beat a mate already this near the

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "hash/trans_table.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "search/search_state.h"
@@ -49,6 +50,7 @@ int RunBench(int shallower) {
     search::HandleInputLine = nullptr;
     constexpr int count = sizeof Positions / sizeof Positions[0];
     uint64_t nodes = 0;
+    hash::MakeTablesResident();
     const uint64_t start = platform::ClockMs();
     for (int i = 0; i < count; ++i) {
         const BenchPosition& p = Positions[i];

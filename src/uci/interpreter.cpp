@@ -45,6 +45,9 @@ void SetOption(std::string_view line) {
 void InterpretCommand(const std::string& line) {
     const std::string_view text = line;
     if (text.empty()) return;
+    // The tables' pages are supplied before the first command that may use them:
+    // "uci" is answered at once, and a Hash option supplies its own tables.
+    if (text != "uci" && text != "UCI" && !text.starts_with("setoption name ")) hash::MakeTablesResident();
     if (text == "uci" || text == "UCI") {
         Identify();
     } else if (text == "isready" || text == "ISREADY") {

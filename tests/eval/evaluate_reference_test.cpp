@@ -137,10 +137,22 @@ S16 ReadEvaluation() {
     return S16(a / 4);
 }
 
-// Makes the next probes of both caches miss, so that Evaluate computes afresh.
+// Another key of the same cache record.
+uint64_t Rival(uint64_t key, int32_t entries) {
+    const uint64_t n = static_cast<uint64_t>(entries);
+    return key >= n ? key - n : key + n;
+}
+
+// Makes the next probes of both caches miss, so that Evaluate computes afresh: a
+// rival key takes each record.
 void ForgetCachedValues() {
-    hash::EvalCache[PositionKey % static_cast<uint64_t>(hash::EvalCacheEntries)].key = ~PositionKey;
-    hash::PawnCache[PawnKey % static_cast<uint64_t>(hash::PawnCacheEntries)].key = ~PawnKey;
+    const uint64_t key = PositionKey, pawnKey = PawnKey;
+    PositionKey = Rival(key, hash::EvalCacheEntries);
+    PawnKey = Rival(pawnKey, hash::PawnCacheEntries);
+    hash::StoreEvalCache(0);
+    hash::StorePawnCache(0);
+    PositionKey = key;
+    PawnKey = pawnKey;
 }
 
 TEST(EvaluateReference, AgreesOnPositionsOfRandomGames) {

@@ -30,16 +30,14 @@ protected:
     static uint64_t KeyInBucket(int64_t bucket, int n) {
         return static_cast<uint64_t>(bucket) + static_cast<uint64_t>(n) * static_cast<uint64_t>(hash::HashBuckets);
     }
-    static hash::Hash& Record(int64_t bucket, int index) { return hash::TransTable[bucket].records[index]; }
 
-    // A record's fields by value: the records are packed, and the assertions would
-    // otherwise bind references to misaligned members.
+    // A record's fields as plain numbers, so that failures print them as such.
     struct Fields {
         uint64_t key;
         int depth, bound, score, moveSlot, moveTo, movePromo, age;
     };
     static Fields Read(int64_t bucket, int index) {
-        const hash::Hash& r = Record(bucket, index);
+        const hash::Hash r = hash::ReadRecord(bucket, index);
         return {r.key, r.depth, r.bound, r.score, r.moveSlot, r.moveTo, r.movePromo, r.age};
     }
 

@@ -138,10 +138,11 @@ TEST_F(HashTest, StoreChoosesShallowerSamePositionThenOlderThenShallowest) {
     for (const auto& c : cases) {
         ClearHashTables();
         for (int i = 0; i < 4; ++i) {
-            Hash& r = Record(Bucket, i + 1);
+            Hash r;
             r.key = c.bucket[i].n == 0 ? 0 : KeyInBucket(Bucket, c.bucket[i].n);
             r.depth = c.bucket[i].depth;
             r.age = c.bucket[i].age;
+            WriteRecord(Bucket, i + 1, r);
         }
         const bool wasEmpty = c.bucket[c.expected - 1].n == 0;
         position::PositionKey = KeyInBucket(Bucket, c.n);
@@ -160,7 +161,6 @@ TEST_F(HashTest, StoreChoosesShallowerSamePositionThenOlderThenShallowest) {
             }
         }
         EXPECT_EQ(HashFilled, wasEmpty ? 1u : 0u) << c.name;
-        EXPECT_EQ(Read(Bucket, 0).key, 0u) << "record 0 is never used";
     }
 }
 
@@ -195,9 +195,9 @@ TEST_F(HashTest, HashOptionSplitsTheBudgetAndAnyValueOutOfRangeMeans128) {
 
         // The new tables are empty and reach their extra last record.
         EXPECT_EQ(ProbeHash(0, -100, 100).score, HashMiss) << c.megabytes;
-        TransTable[HashBuckets].records[4].age = 1;
-        PawnCache[PawnCacheEntries].value = 1;
-        EvalCache[EvalCacheEntries].value = 1;
+        TransTable[HashBuckets].age[RecordsPerBucket - 1] = 1;
+        PawnCache[PawnCacheEntries / CacheRecordsPerLine].value[PawnCacheEntries % CacheRecordsPerLine] = 1;
+        EvalCache[EvalCacheEntries / CacheRecordsPerLine].value[EvalCacheEntries % CacheRecordsPerLine] = 1;
         position::PositionKey = KeyInBucket(HashBuckets - 1, 1);
         StoreHash(4, 77, BoundExact, 255, 0, 0);
         EXPECT_EQ(ProbeHash(4, -100, 100).score, 77) << c.megabytes;

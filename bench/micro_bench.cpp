@@ -72,11 +72,10 @@ void StoreThenProbe(benchmark::State& state) {
     if (!SetUp(position::StartFen)) return state.SkipWithError("bad FEN");
     std::mt19937_64 keys(1);
     hash::SearchGeneration = 1;
-    uint8_t hint = 128;
     for (auto _ : state) {
         position::PositionKey = keys();
         hash::StoreHash(4, 10, hash::BoundExact, 3, 20, 255);
-        benchmark::DoNotOptimize(hash::ProbeHash(4, -100, 100, hint));
+        benchmark::DoNotOptimize(hash::ProbeHash(4, -100, 100));
     }
     hash::ClearHashTables();
     position::ResetPosition();

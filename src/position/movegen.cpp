@@ -108,15 +108,22 @@ struct Emitter {
 };
 
 
+// A slider's legal targets: its attacks on usable squares that meet any check, kept
+// on the line to the king when the man is pinned.
+inline uint64_t SliderTargets(const Legality& L, int q, uint64_t attacks) {
+    uint64_t targets = attacks & L.target;
+    if (L.pinned & SquareBit(q)) targets &= LineMask[L.king][q];
+    return targets;
+}
+
+// The targets along direction d, nearest first: the order of a walk along the ray.
 template <int d>
-inline void SliderMoves(const Legality& L, Emitter& out, int slot, int q) {
-    const Ray& ray = RayTable[q][d];
-    for (int i = 0; i < ray.count; ++i) {
-        const int to = ray.squares[i];
-        const uint64_t bit = SquareBit(to);
-        if (L.own & bit) break;
-        if (Allowed(L, q, to)) out.Add(slot, to, -1);  // never onto the enemy king
-        if (L.enemy & bit) break;
+inline void RayMoves(Emitter& out, int slot, int q, uint64_t targets) {
+    constexpr bool rising = d == 1 || d == 6 || d == 7 || d == 8;
+    for (uint64_t bits = targets & RayMask[q][d]; bits;) {
+        const int to = rising ? FirstSquare(bits) : LastSquare(bits);
+        bits ^= SquareBit(to);
+        out.Add(slot, to, -1);
     }
 }
 
@@ -194,25 +201,37 @@ void Generate(const Legality& L) {
         switch (PieceTable[slot].kind) {
             case Pawn: PawnMoves<us>(L, out, slot, q, EnPassantSquare); break;
             case Knight: {
+                // A pinned knight never lands on its line, so it has no move.
+                if ((L.pinned & SquareBit(q)) || !(KnightMask[q] & L.target)) break;
                 const Ray& jumps = RayTable[q][9];
                 for (int i = 0; i < jumps.count; ++i)
-                    if (Allowed(L, q, jumps.squares[i])) out.Add(slot, jumps.squares[i], -1);
+                    if (L.target & SquareBit(jumps.squares[i])) out.Add(slot, jumps.squares[i], -1);
                 break;
             }
-            case Bishop:
-                SliderMoves<8>(L, out, slot, q); SliderMoves<2>(L, out, slot, q);
-                SliderMoves<4>(L, out, slot, q); SliderMoves<6>(L, out, slot, q);
+            case Bishop: {
+                const uint64_t targets = SliderTargets(L, q, BishopAttacks(q, L.occupied));
+                if (!targets) break;
+                RayMoves<8>(out, slot, q, targets); RayMoves<2>(out, slot, q, targets);
+                RayMoves<4>(out, slot, q, targets); RayMoves<6>(out, slot, q, targets);
                 break;
-            case Rook:
-                SliderMoves<5>(L, out, slot, q); SliderMoves<1>(L, out, slot, q);
-                SliderMoves<7>(L, out, slot, q); SliderMoves<3>(L, out, slot, q);
+            }
+            case Rook: {
+                const uint64_t targets = SliderTargets(L, q, RookAttacks(q, L.occupied));
+                if (!targets) break;
+                RayMoves<5>(out, slot, q, targets); RayMoves<1>(out, slot, q, targets);
+                RayMoves<7>(out, slot, q, targets); RayMoves<3>(out, slot, q, targets);
                 break;
-            case Queen:
-                SliderMoves<1>(L, out, slot, q); SliderMoves<2>(L, out, slot, q);
-                SliderMoves<3>(L, out, slot, q); SliderMoves<4>(L, out, slot, q);
-                SliderMoves<5>(L, out, slot, q); SliderMoves<6>(L, out, slot, q);
-                SliderMoves<7>(L, out, slot, q); SliderMoves<8>(L, out, slot, q);
+            }
+            case Queen: {
+                const uint64_t targets =
+                    SliderTargets(L, q, BishopAttacks(q, L.occupied) | RookAttacks(q, L.occupied));
+                if (!targets) break;
+                RayMoves<1>(out, slot, q, targets); RayMoves<2>(out, slot, q, targets);
+                RayMoves<3>(out, slot, q, targets); RayMoves<4>(out, slot, q, targets);
+                RayMoves<5>(out, slot, q, targets); RayMoves<6>(out, slot, q, targets);
+                RayMoves<7>(out, slot, q, targets); RayMoves<8>(out, slot, q, targets);
                 break;
+            }
             case King: KingMoves(L, out, slot, q); break;
             default: break;
         }

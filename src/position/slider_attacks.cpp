@@ -1,0 +1,141 @@
+#include "position/slider_attacks.h"
+
+#include <bit>
+
+#include "position/state.h"
+#include "position/tables.h"
+
+namespace position {
+
+SliderTable MagicBishopTables[65], MagicRookTables[65];
+#ifdef __BMI2__
+SliderTable PextBishopTables[65], PextRookTables[65];
+#endif
+
+namespace {
+
+// Every pattern of every square: 5248 bishop and 102400 rook attack sets.
+constexpr int BishopEntries = 5248;
+constexpr int RookEntries = 102400;
+
+// Multipliers for squares 1..64 (index square - 1), found by a random search over
+// sparse candidates: each maps every blocker pattern of its square to an index of
+// popcount(mask) bits where patterns that share a slot share their attacks.
+constexpr uint64_t RookMagics[64] = {
+    0x0080002080400012ULL, 0x2080108040002000ULL, 0x4080200008100083ULL, 0x0200100806002040ULL,
+    0x0280080004000280ULL, 0x220004100108c200ULL, 0x0400040208100081ULL, 0x010000288100004aULL,
+    0x0081800081400030ULL, 0x0048400050002000ULL, 0x1808802000801002ULL, 0x8041800800801006ULL,
+    0x0101001208000500ULL, 0x00a2800c000a0080ULL, 0x4484808002001100ULL, 0x000e000081104204ULL,
+    0x0260208010804000ULL, 0x0020808040002000ULL, 0x0181030040a00010ULL, 0x1410010021001008ULL,
+    0x0048008008800400ULL, 0x0082008080020400ULL, 0x0118040008410210ULL, 0x2086020000412084ULL,
+    0x0008800480204000ULL, 0x0001048300204001ULL, 0x0681004100102008ULL, 0x0080100100082100ULL,
+    0x0030040080800800ULL, 0x0004010040020040ULL, 0x0004010400700208ULL, 0x2000210200049044ULL,
+    0x2810810202002040ULL, 0x00010081e3004000ULL, 0x0018102001004104ULL, 0x0070004400400800ULL,
+    0x0004040081802800ULL, 0x02a2800200800401ULL, 0x0000020001010004ULL, 0x4801004082000401ULL,
+    0x1100400080008020ULL, 0x0080402010084004ULL, 0x2a10200041010010ULL, 0x1018100008008080ULL,
+    0x8404000408008080ULL, 0x2988020004008080ULL, 0x0040502142440008ULL, 0x1000008049060004ULL,
+    0x4000800041003300ULL, 0x0118a58240010100ULL, 0x0000802000100080ULL, 0x0110024800819080ULL,
+    0x0509118500080100ULL, 0x2446020080040080ULL, 0x0980028801100400ULL, 0x1000140041008a00ULL,
+    0x080112c380012101ULL, 0x0801001840008021ULL, 0x1040a001000811c1ULL, 0x40c0210004081001ULL,
+    0x4001000204100801ULL, 0x0002001088010402ULL, 0x800200900802033cULL, 0x00000089002c0042ULL,
+};
+constexpr uint64_t BishopMagics[64] = {
+    0x40080204004c0102ULL, 0x0008420800410140ULL, 0x0010041080200100ULL, 0x00020a0200000000ULL,
+    0x4502021084220020ULL, 0x8205046044812a00ULL, 0xa04100c210400800ULL, 0x2006020292013000ULL,
+    0x800040100101010aULL, 0x0228041010822082ULL, 0x6110480884008290ULL, 0x0000440408900000ULL,
+    0x1000421210002000ULL, 0x0134020144211001ULL, 0x0216088401084014ULL, 0x000002010401c400ULL,
+    0x0441801110010100ULL, 0x0002110808080880ULL, 0x000811040624a200ULL, 0x1934004840400802ULL,
+    0x0004220202010080ULL, 0x200680a10083c000ULL, 0x00008a2402080300ULL, 0x0021206110861000ULL,
+    0x00309004a4600208ULL, 0x0001084004100440ULL, 0x0004501008008010ULL, 0x0002002108008020ULL,
+    0x0214840000802002ULL, 0x3000420001008220ULL, 0x0002020400480200ULL, 0x84c2020a30908080ULL,
+    0x200860500008422aULL, 0x8000882020880203ULL, 0x0004004800011200ULL, 0x4801020080080080ULL,
+    0x1084200200002080ULL, 0x00020a0208041000ULL, 0x004200cc0041040dULL, 0x000c025600048280ULL,
+    0x00680402c9022000ULL, 0x8204240c22600401ULL, 0x000010980c010800ULL, 0x2209004200880800ULL,
+    0x0000501210101200ULL, 0x00a1021889008200ULL, 0x00104d4801000193ULL, 0x8004591042001904ULL,
+    0x84044404200b0005ULL, 0x0020840088848001ULL, 0x0028008400880090ULL, 0x0000001020a80008ULL,
+    0x0840401202020000ULL, 0x0220108288084068ULL, 0x80050810011a0408ULL, 0x04204a4202012820ULL,
+    0x4005010110094443ULL, 0x030c920201240250ULL, 0x8020068300980409ULL, 0x0180802440420228ULL,
+    0x1800c04010820620ULL, 0x1381016120410240ULL, 0x04081004289c4424ULL, 0x0040010200851900ULL,
+};
+
+uint64_t MagicBishopAttackSets[BishopEntries], MagicRookAttackSets[RookEntries];
+#ifdef __BMI2__
+uint64_t PextBishopAttackSets[BishopEntries], PextRookAttackSets[RookEntries];
+#endif
+
+constexpr int BishopRays[4] = {2, 4, 6, 8};
+constexpr int RookRays[4] = {1, 3, 5, 7};
+
+// The attack set along the four rays of `directions`, blocked by `occupied`: per ray,
+// everything up to the nearest blocker (a sentinel on the far corner stands in for
+// none), by masks, since the tables hold over a hundred thousand sets.
+uint64_t RayAttacks(int square, uint64_t occupied, const int (&directions)[4]) {
+    uint64_t attacks = 0;
+    for (int d : directions) {
+        const uint64_t ray = RayMask[square][d];
+        const bool rising = d == 1 || d == 6 || d == 7 || d == 8;
+        const uint64_t blockers = ray & occupied;
+        const int blocker = rising ? std::countr_zero(blockers | (uint64_t{1} << 63)) + 1
+                                   : 64 - std::countl_zero(blockers | 1);
+        attacks |= ray & ~RayMask[blocker][d];
+    }
+    return attacks;
+}
+
+// The rays of `square` without the last square of each: a blocker there changes
+// nothing.
+uint64_t BlockerMask(int square, const int (&directions)[4]) {
+    uint64_t mask = 0;
+    for (int d : directions) {
+        const Ray& ray = RayTable[square][d];
+        for (int i = 0; i + 1 < ray.count; ++i) mask |= SquareBit(ray.squares[i]);
+    }
+    return mask;
+}
+
+// Lays out one table per square in `store`; `index` maps a pattern to its slot.
+template <typename Index>
+void Fill(SliderTable (&tables)[65], uint64_t* store, const int (&directions)[4], const uint64_t* magics,
+          Index index) {
+    uint64_t* next = store;
+    for (int square = 1; square <= 64; ++square) {
+        SliderTable& t = tables[square];
+        t.mask = BlockerMask(square, directions);
+        const int bits = std::popcount(t.mask);
+        t.magic = magics[square - 1];
+        t.shift = static_cast<uint32_t>(64 - bits);
+        t.attacks = next;
+        // Every subset of the mask, by the carry-rippler walk.
+        uint64_t pattern = 0;
+        do {
+            next[index(t, pattern)] = RayAttacks(square, pattern, directions);
+            pattern = (pattern - t.mask) & t.mask;
+        } while (pattern);
+        next += uint64_t{1} << bits;
+    }
+}
+
+uint64_t MagicIndex(const SliderTable& t, uint64_t pattern) { return (pattern * t.magic) >> t.shift; }
+
+bool MagicsFilled = false;
+
+}  // namespace
+
+void InitMagicAttacks() {
+    if (MagicsFilled) return;
+    Fill(MagicBishopTables, MagicBishopAttackSets, BishopRays, BishopMagics, MagicIndex);
+    Fill(MagicRookTables, MagicRookAttackSets, RookRays, RookMagics, MagicIndex);
+    MagicsFilled = true;
+}
+
+void InitSliderAttacks() {
+#ifdef __BMI2__
+    auto pextIndex = [](const SliderTable& t, uint64_t pattern) { return _pext_u64(pattern, t.mask); };
+    Fill(PextBishopTables, PextBishopAttackSets, BishopRays, BishopMagics, pextIndex);
+    Fill(PextRookTables, PextRookAttackSets, RookRays, RookMagics, pextIndex);
+#else
+    InitMagicAttacks();
+#endif
+}
+
+}  // namespace position

@@ -66,51 +66,61 @@ uint64_t PextBishopAttackSets[BishopEntries], PextRookAttackSets[RookEntries];
 constexpr int BishopRays[4] = {2, 4, 6, 8};
 constexpr int RookRays[4] = {1, 3, 5, 7};
 
-// The attack set along the four rays of `directions`, blocked by `occupied`: per ray,
-// everything up to the nearest blocker (a sentinel on the far corner stands in for
-// none), by masks, since the tables hold over a hundred thousand sets.
-uint64_t RayAttacks(int square, uint64_t occupied, const int (&directions)[4]) {
-    uint64_t attacks = 0;
-    for (int d : directions) {
-        const uint64_t ray = RayMask[square][d];
-        const bool rising = d == 1 || d == 6 || d == 7 || d == 8;
-        const uint64_t blockers = ray & occupied;
-        const int blocker = rising ? std::countr_zero(blockers | (uint64_t{1} << 63)) + 1
-                                   : 64 - std::countl_zero(blockers | 1);
-        attacks |= ray & ~RayMask[blocker][d];
-    }
-    return attacks;
+// The blocker patterns of one ray (subsets of its squares but the last) with the
+// attacks each leaves along it, counted from the square outwards.
+struct RayPatterns {
+    int count;
+    uint64_t pattern[64];
+    uint64_t attacks[64];
+};
+
+void ListRayPatterns(int square, int d, RayPatterns& out) {
+    const Ray& ray = RayTable[square][d];
+    uint64_t inner = 0;
+    for (int i = 0; i + 1 < ray.count; ++i) inner |= SquareBit(ray.squares[i]);
+    out.count = 0;
+    uint64_t pattern = 0;
+    do {
+        uint64_t attacks = 0;
+        for (int i = 0; i < ray.count; ++i) {
+            attacks |= SquareBit(ray.squares[i]);
+            if (pattern & SquareBit(ray.squares[i])) break;
+        }
+        out.pattern[out.count] = pattern;
+        out.attacks[out.count++] = attacks;
+        pattern = (pattern - inner) & inner;  // the next subset (carry-rippler)
+    } while (pattern);
 }
 
-// The rays of `square` without the last square of each: a blocker there changes
-// nothing.
-uint64_t BlockerMask(int square, const int (&directions)[4]) {
-    uint64_t mask = 0;
-    for (int d : directions) {
-        const Ray& ray = RayTable[square][d];
-        for (int i = 0; i + 1 < ray.count; ++i) mask |= SquareBit(ray.squares[i]);
-    }
-    return mask;
-}
-
-// Lays out one table per square in `store`; `index` maps a pattern to its slot.
+// Lays out one table per square in `store`; `index` maps a pattern to its slot. The
+// four rays block independently, so the sets of a square are the combinations of
+// the patterns of its rays: a few operations per entry, which keeps start-up short.
 template <typename Index>
 void Fill(SliderTable (&tables)[65], uint64_t* store, const int (&directions)[4], const uint64_t* magics,
           Index index) {
     uint64_t* next = store;
+    RayPatterns rays[4];
     for (int square = 1; square <= 64; ++square) {
         SliderTable& t = tables[square];
-        t.mask = BlockerMask(square, directions);
+        for (int k = 0; k < 4; ++k) ListRayPatterns(square, directions[k], rays[k]);
+        t.mask = 0;
+        for (const RayPatterns& ray : rays) t.mask |= ray.pattern[ray.count - 1];  // the full subset
         const int bits = std::popcount(t.mask);
         t.magic = magics[square - 1];
         t.shift = static_cast<uint32_t>(64 - bits);
         t.attacks = next;
-        // Every subset of the mask, by the carry-rippler walk.
-        uint64_t pattern = 0;
-        do {
-            next[index(t, pattern)] = RayAttacks(square, pattern, directions);
-            pattern = (pattern - t.mask) & t.mask;
-        } while (pattern);
+        for (int a = 0; a < rays[0].count; ++a) {
+            for (int b = 0; b < rays[1].count; ++b) {
+                const uint64_t patternAB = rays[0].pattern[a] | rays[1].pattern[b];
+                const uint64_t attacksAB = rays[0].attacks[a] | rays[1].attacks[b];
+                for (int c = 0; c < rays[2].count; ++c) {
+                    const uint64_t patternABC = patternAB | rays[2].pattern[c];
+                    const uint64_t attacksABC = attacksAB | rays[2].attacks[c];
+                    for (int e = 0; e < rays[3].count; ++e)
+                        next[index(t, patternABC | rays[3].pattern[e])] = attacksABC | rays[3].attacks[e];
+                }
+            }
+        }
         next += uint64_t{1} << bits;
     }
 }

@@ -7,6 +7,7 @@
 #include "hash/trans_table.h"
 #include "position/attacks.h"
 #include "position/make_move.h"
+#include "position/move_count.h"
 #include "position/movegen.h"
 #include "position/setup.h"
 #include "position/state.h"

@@ -28,19 +28,6 @@ inline MaskPosition CurrentMasks() {
     return p;
 }
 
-// Men of `bySide` attacking `square`, given an occupancy.
-inline uint64_t AttackersOf(const MaskPosition& p, int square, int bySide, uint64_t occupied) {
-    const uint64_t side = p.colour[bySide];
-    const uint64_t diagonal = (p.kind[Bishop] | p.kind[Queen]) & side;
-    const uint64_t straight = (p.kind[Rook] | p.kind[Queen]) & side;
-    uint64_t attackers = PawnAttackMask[bySide ^ 1][square] & p.kind[Pawn] & side;
-    attackers |= KnightMask[square] & p.kind[Knight] & side;
-    attackers |= KingMask[square] & p.kind[King] & side;
-    if (diagonal & BishopMask[square]) attackers |= BishopAttacks(square, occupied) & diagonal;
-    if (straight & RookMask[square]) attackers |= RookAttacks(square, occupied) & straight;
-    return attackers;
-}
-
 // The men pinned to the king, the checkers, and the squares a non-king man may go
 // to (none in double check, the checking line in single check). A man never
 // captures the enemy king.
@@ -50,33 +37,51 @@ struct Legality {
     uint64_t checkers, pinned;
     uint64_t usable;  // empty or enemy, but not the enemy king
     uint64_t target;  // usable squares that also meet a check
+    // The enemy's men by the way they attack, and the squares its pawns, knights and
+    // king attack, for the king's safety tests.
+    uint64_t enemyPawns, enemyKnights, enemyKing, enemyDiagonal, enemyStraight;
+    uint64_t stepAttacks;
 };
 
-inline uint64_t PinnedMen(const MaskPosition& p, int king, int us, uint64_t occupied) {
-    const uint64_t enemy = p.colour[us ^ 1];
-    uint64_t snipers = ((BishopMask[king] & (p.kind[Bishop] | p.kind[Queen])) |
-                        (RookMask[king] & (p.kind[Rook] | p.kind[Queen]))) & enemy;
+inline uint64_t PinnedMen(const Legality& L) {
+    uint64_t snipers = ((BishopMask[L.king] & L.enemyDiagonal) | (RookMask[L.king] & L.enemyStraight));
     uint64_t pinned = 0;
     while (snipers) {
         const int sniper = FirstSquare(snipers);
         snipers &= snipers - 1;
-        const uint64_t between = BetweenMask[king][sniper] & occupied;
-        if (between && !(between & (between - 1)) && (between & p.colour[us])) pinned |= between;
+        const uint64_t between = BetweenMask[L.king][sniper] & L.occupied;
+        if (between && !(between & (between - 1)) && (between & L.own)) pinned |= between;
     }
     return pinned;
 }
 
+// For side `us` to move in `p`.
+template <int us>
 inline Legality Prepare(const MaskPosition& p) {
     Legality L;
-    L.us = static_cast<int>(p.flags & BlackToMove);
-    L.them = L.us ^ 1;
+    L.us = us;
+    L.them = us ^ 1;
     L.own = p.colour[L.us];
     L.enemy = p.colour[L.them];
     L.king = FirstSquare(p.kind[King] & L.own);
     L.occupied = L.own | L.enemy;
-    L.checkers = AttackersOf(p, L.king, L.them, L.occupied);
-    L.pinned = PinnedMen(p, L.king, L.us, L.occupied);
-    L.usable = ~L.own & ~(p.kind[King] & L.enemy);
+    L.enemyPawns = p.kind[Pawn] & L.enemy;
+    L.enemyKnights = p.kind[Knight] & L.enemy;
+    L.enemyKing = p.kind[King] & L.enemy;
+    L.enemyDiagonal = (p.kind[Bishop] | p.kind[Queen]) & L.enemy;
+    L.enemyStraight = (p.kind[Rook] | p.kind[Queen]) & L.enemy;
+    const int k = L.king;
+    L.checkers = (PawnAttackMask[L.us][k] & L.enemyPawns) | (KnightMask[k] & L.enemyKnights) |
+                 (KingMask[k] & L.enemyKing) | (BishopAttacks(k, L.occupied) & L.enemyDiagonal) |
+                 (RookAttacks(k, L.occupied) & L.enemyStraight);
+    L.pinned = PinnedMen(L);
+    constexpr uint64_t notFileA = ~0x0101010101010101ULL, notFileH = ~0x8080808080808080ULL;
+    const uint64_t pawns = L.enemyPawns;
+    L.stepAttacks = us == 0 ? ((pawns & notFileA) >> 9) | ((pawns & notFileH) >> 7)
+                            : ((pawns & notFileA) << 7) | ((pawns & notFileH) << 9);
+    for (uint64_t b = L.enemyKnights; b; b &= b - 1) L.stepAttacks |= KnightMask[FirstSquare(b)];
+    if (L.enemyKing) L.stepAttacks |= KingMask[FirstSquare(L.enemyKing)];
+    L.usable = ~L.own & ~L.enemyKing;
     L.target = L.usable;
     if (L.checkers) {
         if (L.checkers & (L.checkers - 1)) L.target = 0;
@@ -85,8 +90,11 @@ inline Legality Prepare(const MaskPosition& p) {
     return L;
 }
 
-inline bool KingMayGo(const MaskPosition& p, const Legality& L, int to) {
-    return AttackersOf(p, to, L.them, L.occupied ^ SquareBit(L.king)) == 0;
+// The king may stand on `to`: no enemy man attacks it once the king has left its square.
+inline bool KingMayGo(const Legality& L, int to) {
+    if (L.stepAttacks & SquareBit(to)) return false;
+    const uint64_t occupied = L.occupied ^ SquareBit(L.king);
+    return !((BishopAttacks(to, occupied) & L.enemyDiagonal) | (RookAttacks(to, occupied) & L.enemyStraight));
 }
 
 // The pawn on `q` may take en passant onto `ep` (NoSquare: no such square), by the
@@ -98,33 +106,34 @@ inline bool TakesEnPassant(int us, int q, int ep) {
 }
 
 // En passant lifts two pawns off the board, so it gets the full attack test.
-inline bool EnPassantLegal(const MaskPosition& p, const Legality& L, int from, int ep) {
+inline bool EnPassantLegal(const Legality& L, int from, int ep) {
     const int taken = L.us == 0 ? ep - 8 : ep + 8;
     const uint64_t occupied = (L.occupied ^ SquareBit(from) ^ SquareBit(taken)) | SquareBit(ep);
-    const uint64_t enemy = L.enemy & ~SquareBit(taken);
+    const uint64_t enemy = ~SquareBit(taken);
     const int k = L.king;
-    if (PawnAttackMask[L.us][k] & p.kind[Pawn] & enemy) return false;
-    if (KnightMask[k] & p.kind[Knight] & enemy) return false;
-    if (KingMask[k] & p.kind[King] & enemy) return false;
-    if (BishopAttacks(k, occupied) & (p.kind[Bishop] | p.kind[Queen]) & enemy) return false;
-    if (RookAttacks(k, occupied) & (p.kind[Rook] | p.kind[Queen]) & enemy) return false;
+    if (PawnAttackMask[L.us][k] & L.enemyPawns & enemy) return false;
+    if (KnightMask[k] & L.enemyKnights) return false;
+    if (KingMask[k] & L.enemyKing) return false;
+    if (BishopAttacks(k, occupied) & L.enemyDiagonal) return false;
+    if (RookAttacks(k, occupied) & L.enemyStraight) return false;
     return true;
 }
 
 constexpr uint32_t AllCastlingRights =
     WhiteKingSideRight | WhiteQueenSideRight | BlackKingSideRight | BlackQueenSideRight;
 
-// Castling rights lost by a move from or to each square: a corner takes its own
-// right away, whatever man stands or lands there.
-constexpr uint32_t CornerRights(int square) {
-    switch (square) {
-        case 1: return WhiteQueenSideRight;
-        case 8: return WhiteKingSideRight;
-        case 57: return BlackQueenSideRight;
-        case 64: return BlackKingSideRight;
-        default: return 0;
+// Castling rights lost by a move from or to each square (1..64): a corner takes its
+// own right away, whatever man stands or lands there.
+constexpr struct CornerRightsTable {
+    uint8_t rights[65] = {};
+    constexpr CornerRightsTable() {
+        rights[1] = WhiteQueenSideRight;
+        rights[8] = WhiteKingSideRight;
+        rights[57] = BlackQueenSideRight;
+        rights[64] = BlackKingSideRight;
     }
-}
+} CornerRightsOf;
+constexpr uint32_t CornerRights(int square) { return CornerRightsOf.rights[square]; }
 
 // Castling with the right kept: the squares between king and rook are empty and
 // the two the king crosses are safe. Whether the king stands in check is the
@@ -134,14 +143,14 @@ inline int KingHome(int us) { return us ? 61 : 5; }
 inline bool KingSideCastleOpen(const MaskPosition& p, const Legality& L) {
     const int e = KingHome(L.us);
     return (p.flags & (L.us ? BlackKingSideRight : WhiteKingSideRight)) &&
-           !(L.occupied & (SquareBit(e + 1) | SquareBit(e + 2))) && KingMayGo(p, L, e + 1) && KingMayGo(p, L, e + 2);
+           !(L.occupied & (SquareBit(e + 1) | SquareBit(e + 2))) && KingMayGo(L, e + 1) && KingMayGo(L, e + 2);
 }
 
 inline bool QueenSideCastleOpen(const MaskPosition& p, const Legality& L) {
     const int e = KingHome(L.us);
     return (p.flags & (L.us ? BlackQueenSideRight : WhiteQueenSideRight)) &&
-           !(L.occupied & (SquareBit(e - 1) | SquareBit(e - 2) | SquareBit(e - 3))) && KingMayGo(p, L, e - 1) &&
-           KingMayGo(p, L, e - 2);
+           !(L.occupied & (SquareBit(e - 1) | SquareBit(e - 2) | SquareBit(e - 3))) && KingMayGo(L, e - 1) &&
+           KingMayGo(L, e - 2);
 }
 
 }  // namespace position

@@ -54,26 +54,26 @@ inline int CountPawnMoves(const PawnTargets& t) {
 
 template <int us>
 int Count(const MaskPosition& p) {
-    const Legality L = Prepare(p);
+    const Legality L = Prepare<us>(p);
     int count = 0;
-    for (uint64_t to = KingMask[L.king] & L.usable; to; to &= to - 1) count += KingMayGo(p, L, FirstSquare(to));
+    for (uint64_t to = KingMask[L.king] & L.usable; to; to &= to - 1) count += KingMayGo(L, FirstSquare(to));
     if (!L.checkers) count += KingSideCastleOpen(p, L) + QueenSideCastleOpen(p, L);
     const uint64_t target = L.target;
     if (!target) return count;
 
     const uint64_t own = L.own, pinned = L.pinned;
     for (uint64_t b = own & p.kind[Knight] & ~pinned; b; b &= b - 1) count += PopCount(KnightMask[FirstSquare(b)] & target);
-    for (uint64_t b = own & (p.kind[Bishop] | p.kind[Queen]); b; b &= b - 1) {
+    const uint64_t diagonal = own & (p.kind[Bishop] | p.kind[Queen]);
+    const uint64_t straight = own & (p.kind[Rook] | p.kind[Queen]);
+    for (uint64_t b = diagonal & ~pinned; b; b &= b - 1) count += PopCount(BishopAttacks(FirstSquare(b), L.occupied) & target);
+    for (uint64_t b = straight & ~pinned; b; b &= b - 1) count += PopCount(RookAttacks(FirstSquare(b), L.occupied) & target);
+    // A pinned man moves along its line only.
+    for (uint64_t b = (diagonal | straight) & pinned; b; b &= b - 1) {
         const int sq = FirstSquare(b);
-        uint64_t attacks = BishopAttacks(sq, L.occupied) & target;
-        if (pinned & SquareBit(sq)) attacks &= LineMask[L.king][sq];
-        count += PopCount(attacks);
-    }
-    for (uint64_t b = own & (p.kind[Rook] | p.kind[Queen]); b; b &= b - 1) {
-        const int sq = FirstSquare(b);
-        uint64_t attacks = RookAttacks(sq, L.occupied) & target;
-        if (pinned & SquareBit(sq)) attacks &= LineMask[L.king][sq];
-        count += PopCount(attacks);
+        uint64_t attacks = 0;
+        if (diagonal & SquareBit(sq)) attacks |= BishopAttacks(sq, L.occupied);
+        if (straight & SquareBit(sq)) attacks |= RookAttacks(sq, L.occupied);
+        count += PopCount(attacks & target & LineMask[L.king][sq]);
     }
 
     // A pinned pawn keeps the moves along its line; en passant gets its own test.
@@ -87,7 +87,7 @@ int Count(const MaskPosition& p) {
     if (ep != NoSquare) {
         for (uint64_t b = pawns & PawnAttackMask[us ^ 1][ep]; b; b &= b - 1) {
             const int q = FirstSquare(b);
-            count += TakesEnPassant(us, q, ep) && EnPassantLegal(p, L, q, ep);
+            count += TakesEnPassant(us, q, ep) && EnPassantLegal(L, q, ep);
         }
     }
     return count;
@@ -156,7 +156,7 @@ struct TwoPlies {
                                                : BlackKingSideRight | BlackQueenSideRight;
         for (uint64_t b = KingMask[L.king] & L.usable; b; b &= b - 1) {
             const int to = FirstSquare(b);
-            if (!KingMayGo(p, L, to)) continue;
+            if (!KingMayGo(L, to)) continue;
             MaskPosition c = After<us>(p, King, L.king, to);
             c.flags &= ~ownRights;
             Count(c);
@@ -182,7 +182,7 @@ struct TwoPlies {
 
 template <int us>
 uint64_t CountTwo(const MaskPosition& p) {
-    const Legality L = Prepare(p);
+    const Legality L = Prepare<us>(p);
     TwoPlies<us> walk{p, L};
     walk.KingMoves();
     const uint64_t target = L.target;
@@ -215,7 +215,7 @@ uint64_t CountTwo(const MaskPosition& p) {
     if (ep != NoSquare) {
         for (uint64_t b = pawns & PawnAttackMask[us ^ 1][ep]; b; b &= b - 1) {
             const int q = FirstSquare(b);
-            if (!TakesEnPassant(us, q, ep) || !EnPassantLegal(p, L, q, ep)) continue;
+            if (!TakesEnPassant(us, q, ep) || !EnPassantLegal(L, q, ep)) continue;
             MaskPosition c = After<us>(p, Pawn, q, ep);
             const uint64_t taken = SquareBit(us == 0 ? ep - 8 : ep + 8);
             c.colour[us ^ 1] ^= taken;

@@ -65,7 +65,7 @@ inline void PawnCaptures(const Legality& L, Emitter& out, int slot, int q, uint6
 
 // Every move of the pawn in `slot` on `q`; en passant onto `ep` (NoSquare: none).
 template <int us>
-inline void PawnMoves(const MaskPosition& p, const Legality& L, Emitter& out, int slot, int q, int ep) {
+inline void PawnMoves(const Legality& L, Emitter& out, int slot, int q, int ep) {
     constexpr int push = us == 0 ? 8 : -8;
     const int one = q + push;
     if (Board[one] == 0) {
@@ -78,14 +78,14 @@ inline void PawnMoves(const MaskPosition& p, const Legality& L, Emitter& out, in
         if (second && Board[one + push] == 0 && Allowed(L, q, one + push)) out.Add(slot, one + push, -1);
     }
     PawnCaptures<us>(L, out, slot, q, L.enemy);
-    if (TakesEnPassant(us, q, ep) && EnPassantLegal(p, L, q, ep)) out.Add(slot, ep, -1);
+    if (TakesEnPassant(us, q, ep) && EnPassantLegal(L, q, ep)) out.Add(slot, ep, -1);
 }
 
 inline void KingMoves(const MaskPosition& p, const Legality& L, Emitter& out, int slot, int q) {
     for (int d = 1; d <= 8; ++d) {
         if (RayTable[q][d].count == 0) continue;
         const int to = RayTable[q][d].squares[0];
-        if ((L.usable & SquareBit(to)) && KingMayGo(p, L, to)) out.Add(slot, to, -1);
+        if ((L.usable & SquareBit(to)) && KingMayGo(L, to)) out.Add(slot, to, -1);
     }
     if (InCheckAtPly[Ply]) return;
     if (KingSideCastleOpen(p, L)) out.Add(slot, KingHome(L.us) + 2, -1);
@@ -94,6 +94,7 @@ inline void KingMoves(const MaskPosition& p, const Legality& L, Emitter& out, in
 
 template <int us>
 void Generate(const MaskPosition& p, const Legality& L) {
+    TORVANELL_CHECK((InCheckAtPly[Ply] != 0) == (L.checkers != 0), "InCheckAtPly set before GenerateMoves");
     Emitter out{MoveLists[Ply].moves, 0};
     constexpr int first = us == 0 ? 1 : 17;
     // In double check only the king may move, and it is the side's last slot.
@@ -102,7 +103,7 @@ void Generate(const MaskPosition& p, const Legality& L) {
         const int q = PieceTable[slot].square;
         if (q < 1) continue;
         switch (PieceTable[slot].kind) {
-            case Pawn: PawnMoves<us>(p, L, out, slot, q, p.enPassant); break;
+            case Pawn: PawnMoves<us>(L, out, slot, q, p.enPassant); break;
             case Knight: {
                 // A pinned knight never lands on its line, so it has no move.
                 if ((L.pinned & SquareBit(q)) || !(KnightMask[q] & L.target)) break;
@@ -145,7 +146,7 @@ void Generate(const MaskPosition& p, const Legality& L) {
 // ---- captures -----------------------------------------------------------------------
 
 // A capture target holds an enemy man worth more than 50: any but the king.
-inline uint64_t Victims(const MaskPosition& p, const Legality& L) { return L.enemy & ~p.kind[King]; }
+inline uint64_t Victims(const Legality& L) { return L.enemy & ~L.enemyKing; }
 
 // The one capture along direction d among a slider's `hits`, if legal.
 template <int d>
@@ -155,23 +156,22 @@ inline void SliderCapture(const Legality& L, Emitter& out, int slot, int q, uint
 }
 
 // Steps from `q` (knight jumps or king steps) in table order, kept when in `hits`.
-inline void StepCaptures(const MaskPosition& p, const Legality& L, Emitter& out, int slot, int q, uint64_t hits,
-                         bool king) {
+inline void StepCaptures(const Legality& L, Emitter& out, int slot, int q, uint64_t hits, bool king) {
     for (int d = king ? 1 : 9; d <= (king ? 8 : 9); ++d) {
         const Ray& ray = RayTable[q][d];
         for (int i = 0; i < (king ? (ray.count > 0) : ray.count); ++i) {
             const int to = ray.squares[i];
             if (!(hits & SquareBit(to))) continue;
-            if (king ? KingMayGo(p, L, to) : Allowed(L, q, to)) out.Add(slot, to, -1);
+            if (king ? KingMayGo(L, to) : Allowed(L, q, to)) out.Add(slot, to, -1);
         }
     }
 }
 
 template <int us>
-void Captures(const MaskPosition& p, const Legality& L) {
+void Captures(const Legality& L) {
     Emitter out{MoveLists[Ply].moves, 0};
     constexpr int first = us == 0 ? 1 : 17;
-    const uint64_t victims = Victims(p, L);
+    const uint64_t victims = Victims(L);
     // Most men have nothing to take: a mask test skips them before any ray walk.
     for (int slot = first + 15; slot >= first; --slot) {
         const int q = PieceTable[slot].square;
@@ -202,7 +202,7 @@ void Captures(const MaskPosition& p, const Legality& L) {
             }
             case Knight: {
                 const uint64_t hits = KnightMask[q] & victims;
-                if (hits) StepCaptures(p, L, out, slot, q, hits, false);
+                if (hits) StepCaptures(L, out, slot, q, hits, false);
                 break;
             }
             case Pawn: {
@@ -216,7 +216,7 @@ void Captures(const MaskPosition& p, const Legality& L) {
             }
             case King: {
                 const uint64_t hits = KingMask[q] & victims;
-                if (hits) StepCaptures(p, L, out, slot, q, hits, true);
+                if (hits) StepCaptures(L, out, slot, q, hits, true);
                 break;
             }
             default: break;
@@ -229,18 +229,15 @@ void Captures(const MaskPosition& p, const Legality& L) {
 
 MoveList& GenerateMoves() {
     const MaskPosition p = CurrentMasks();
-    const Legality L = Prepare(p);
-    TORVANELL_CHECK((InCheckAtPly[Ply] != 0) == (L.checkers != 0), "InCheckAtPly set before GenerateMoves");
-    if (L.us == 0) Generate<0>(p, L);
-    else Generate<1>(p, L);
+    if (SideToMove() == 0) Generate<0>(p, Prepare<0>(p));
+    else Generate<1>(p, Prepare<1>(p));
     return MoveLists[Ply];
 }
 
 MoveList& GenerateCaptures() {
     const MaskPosition p = CurrentMasks();
-    const Legality L = Prepare(p);
-    if (L.us == 0) Captures<0>(p, L);
-    else Captures<1>(p, L);
+    if (SideToMove() == 0) Captures<0>(Prepare<0>(p));
+    else Captures<1>(Prepare<1>(p));
     return MoveLists[Ply];
 }
 

@@ -55,8 +55,20 @@ inline uint64_t PinnedMen(const Legality& L) {
     return pinned;
 }
 
-// For side `us` to move in `p`.
+// The squares the enemy's pawns, knights and king attack.
 template <int us>
+inline void FindStepAttacks(Legality& L) {
+    constexpr uint64_t notFileA = ~0x0101010101010101ULL, notFileH = ~0x8080808080808080ULL;
+    const uint64_t pawns = L.enemyPawns;
+    L.stepAttacks = us == 0 ? ((pawns & notFileA) >> 9) | ((pawns & notFileH) >> 7)
+                            : ((pawns & notFileA) << 7) | ((pawns & notFileH) << 9);
+    for (uint64_t b = L.enemyKnights; b; b &= b - 1) L.stepAttacks |= KnightMask[FirstSquare(b)];
+    if (L.enemyKing) L.stepAttacks |= KingMask[FirstSquare(L.enemyKing)];
+}
+
+// For side `us` to move in `p`. Without `steps` the king's safety tests wait for
+// FindStepAttacks.
+template <int us, bool steps = true>
 inline Legality Prepare(const MaskPosition& p) {
     Legality L;
     L.us = us;
@@ -75,12 +87,7 @@ inline Legality Prepare(const MaskPosition& p) {
                  (KingMask[k] & L.enemyKing) | (BishopAttacks(k, L.occupied) & L.enemyDiagonal) |
                  (RookAttacks(k, L.occupied) & L.enemyStraight);
     L.pinned = PinnedMen(L);
-    constexpr uint64_t notFileA = ~0x0101010101010101ULL, notFileH = ~0x8080808080808080ULL;
-    const uint64_t pawns = L.enemyPawns;
-    L.stepAttacks = us == 0 ? ((pawns & notFileA) >> 9) | ((pawns & notFileH) >> 7)
-                            : ((pawns & notFileA) << 7) | ((pawns & notFileH) << 9);
-    for (uint64_t b = L.enemyKnights; b; b &= b - 1) L.stepAttacks |= KnightMask[FirstSquare(b)];
-    if (L.enemyKing) L.stepAttacks |= KingMask[FirstSquare(L.enemyKing)];
+    if (steps) FindStepAttacks<us>(L);
     L.usable = ~L.own & ~L.enemyKing;
     L.target = L.usable;
     if (L.checkers) {
@@ -121,6 +128,9 @@ inline bool EnPassantLegal(const Legality& L, int from, int ep) {
 
 constexpr uint32_t AllCastlingRights =
     WhiteKingSideRight | WhiteQueenSideRight | BlackKingSideRight | BlackQueenSideRight;
+constexpr uint32_t CastlingRights(int side) {
+    return side ? BlackKingSideRight | BlackQueenSideRight : WhiteKingSideRight | WhiteQueenSideRight;
+}
 
 // Castling rights lost by a move from or to each square (1..64): a corner takes its
 // own right away, whatever man stands or lands there.

@@ -54,10 +54,16 @@ inline int CountPawnMoves(const PawnTargets& t) {
 
 template <int us>
 int Count(const MaskPosition& p) {
-    const Legality L = Prepare<us>(p);
+    Legality L = Prepare<us, false>(p);
     int count = 0;
-    for (uint64_t to = KingMask[L.king] & L.usable; to; to &= to - 1) count += KingMayGo(L, FirstSquare(to));
-    if (!L.checkers) count += KingSideCastleOpen(p, L) + QueenSideCastleOpen(p, L);
+    // A boxed-in king without castling needs no safety tests.
+    const uint64_t kingTargets = KingMask[L.king] & L.usable;
+    const bool castles = !L.checkers && (p.flags & CastlingRights(us));
+    if (kingTargets || castles) {
+        FindStepAttacks<us>(L);
+        for (uint64_t to = kingTargets; to; to &= to - 1) count += KingMayGo(L, FirstSquare(to));
+        if (castles) count += KingSideCastleOpen(p, L) + QueenSideCastleOpen(p, L);
+    }
     const uint64_t target = L.target;
     if (!target) return count;
 
@@ -100,11 +106,12 @@ template <int us>
 inline MaskPosition After(const MaskPosition& p, int kind, int from, int to) {
     constexpr int them = us ^ 1;
     const uint64_t fromBit = SquareBit(from), toBit = SquareBit(to);
-    MaskPosition c;
-    c.colour[us] = p.colour[us] ^ fromBit ^ toBit;
-    c.colour[them] = p.colour[them] & ~toBit;
-    c.kind[0] = 0;
-    for (int k = Pawn; k <= King; ++k) c.kind[k] = p.kind[k] & ~toBit;
+    MaskPosition c = p;
+    c.colour[us] ^= fromBit | toBit;
+    if (p.colour[them] & toBit) {
+        c.colour[them] ^= toBit;
+        for (int k = Pawn; k <= Queen; ++k) c.kind[k] &= ~toBit;
+    }
     c.kind[kind] ^= fromBit | toBit;
     c.enPassant = NoSquare;
     c.flags = p.flags ^ BlackToMove;
@@ -152,8 +159,7 @@ struct TwoPlies {
     }
 
     inline void KingMoves() {
-        constexpr uint32_t ownRights = us == 0 ? WhiteKingSideRight | WhiteQueenSideRight
-                                               : BlackKingSideRight | BlackQueenSideRight;
+        constexpr uint32_t ownRights = CastlingRights(us);
         for (uint64_t b = KingMask[L.king] & L.usable; b; b &= b - 1) {
             const int to = FirstSquare(b);
             if (!KingMayGo(L, to)) continue;
@@ -169,8 +175,7 @@ struct TwoPlies {
     }
 
     inline void Castle(int from, int to, int rookFrom, int rookTo) {
-        constexpr uint32_t ownRights = us == 0 ? WhiteKingSideRight | WhiteQueenSideRight
-                                               : BlackKingSideRight | BlackQueenSideRight;
+        constexpr uint32_t ownRights = CastlingRights(us);
         MaskPosition c = After<us>(p, King, from, to);
         const uint64_t rook = SquareBit(rookFrom) | SquareBit(rookTo);
         c.colour[us] ^= rook;

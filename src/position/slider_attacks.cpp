@@ -9,7 +9,7 @@ namespace position {
 
 SliderTable MagicBishopTables[65], MagicRookTables[65];
 #ifdef __BMI2__
-SliderTable PextBishopTables[65], PextRookTables[65];
+PextTable PextBishopTables[65], PextRookTables[65];
 #endif
 
 namespace {
@@ -92,22 +92,29 @@ void ListRayPatterns(int square, int d, RayPatterns& out) {
     } while (pattern);
 }
 
+// The rays of `square` without the last square of each: a blocker there changes
+// nothing.
+uint64_t BlockerMask(int square, const int (&directions)[4]) {
+    uint64_t mask = 0;
+    for (int d : directions) {
+        const Ray& ray = RayTable[square][d];
+        for (int i = 0; i + 1 < ray.count; ++i) mask |= SquareBit(ray.squares[i]);
+    }
+    return mask;
+}
+
 // Lays out one table per square in `store`; `index` maps a pattern to its slot. The
 // four rays block independently, so the sets of a square are the combinations of
 // the patterns of its rays: a few operations per entry, which keeps start-up short.
-template <typename Index>
-void Fill(SliderTable (&tables)[65], uint64_t* store, const int (&directions)[4], const uint64_t* magics,
-          Index index) {
+template <typename Table, typename Index>
+void Fill(Table (&tables)[65], uint64_t* store, const int (&directions)[4], Index index) {
     uint64_t* next = store;
     RayPatterns rays[4];
     for (int square = 1; square <= 64; ++square) {
-        SliderTable& t = tables[square];
+        Table& t = tables[square];
         for (int k = 0; k < 4; ++k) ListRayPatterns(square, directions[k], rays[k]);
-        t.mask = 0;
-        for (const RayPatterns& ray : rays) t.mask |= ray.pattern[ray.count - 1];  // the full subset
+        t.mask = BlockerMask(square, directions);
         const int bits = std::popcount(t.mask);
-        t.magic = magics[square - 1];
-        t.shift = static_cast<uint32_t>(64 - bits);
         t.attacks = next;
         for (int a = 0; a < rays[0].count; ++a) {
             for (int b = 0; b < rays[1].count; ++b) {
@@ -125,24 +132,32 @@ void Fill(SliderTable (&tables)[65], uint64_t* store, const int (&directions)[4]
     }
 }
 
-uint64_t MagicIndex(const SliderTable& t, uint64_t pattern) { return (pattern * t.magic) >> t.shift; }
-
 bool MagicsFilled = false;
+
+// The multipliers go in before the fill, which hashes with them.
+void FillMagic(SliderTable (&tables)[65], uint64_t* store, const int (&directions)[4], const uint64_t* magics) {
+    for (int square = 1; square <= 64; ++square) {
+        tables[square].magic = magics[square - 1];
+        tables[square].shift = static_cast<uint32_t>(64 - std::popcount(BlockerMask(square, directions)));
+    }
+    Fill(tables, store, directions,
+         [](const SliderTable& t, uint64_t pattern) { return (pattern * t.magic) >> t.shift; });
+}
 
 }  // namespace
 
 void InitMagicAttacks() {
     if (MagicsFilled) return;
-    Fill(MagicBishopTables, MagicBishopAttackSets, BishopRays, BishopMagics, MagicIndex);
-    Fill(MagicRookTables, MagicRookAttackSets, RookRays, RookMagics, MagicIndex);
+    FillMagic(MagicBishopTables, MagicBishopAttackSets, BishopRays, BishopMagics);
+    FillMagic(MagicRookTables, MagicRookAttackSets, RookRays, RookMagics);
     MagicsFilled = true;
 }
 
 void InitSliderAttacks() {
 #ifdef __BMI2__
-    auto pextIndex = [](const SliderTable& t, uint64_t pattern) { return _pext_u64(pattern, t.mask); };
-    Fill(PextBishopTables, PextBishopAttackSets, BishopRays, BishopMagics, pextIndex);
-    Fill(PextRookTables, PextRookAttackSets, RookRays, RookMagics, pextIndex);
+    auto pextIndex = [](const PextTable& t, uint64_t pattern) { return _pext_u64(pattern, t.mask); };
+    Fill(PextBishopTables, PextBishopAttackSets, BishopRays, pextIndex);
+    Fill(PextRookTables, PextRookAttackSets, RookRays, pextIndex);
 #else
     InitMagicAttacks();
 #endif

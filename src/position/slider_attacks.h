@@ -36,9 +36,14 @@ inline uint64_t MagicRookAttacks(int square, uint64_t occupied) {
 }
 
 #ifdef __BMI2__
-extern SliderTable PextBishopTables[65], PextRookTables[65];
+// The blocker mask and the attack sets, side by side in 16 bytes.
+struct PextTable {
+    uint64_t mask;
+    const uint64_t* attacks;
+};
+extern PextTable PextBishopTables[65], PextRookTables[65];
 
-inline uint64_t PextAttacks(const SliderTable& t, uint64_t occupied) {
+inline uint64_t PextAttacks(const PextTable& t, uint64_t occupied) {
     return t.attacks[_pext_u64(occupied, t.mask)];
 }
 inline uint64_t BishopAttacks(int square, uint64_t occupied) { return PextAttacks(PextBishopTables[square], occupied); }

@@ -1,9 +1,9 @@
 #include "search/ordering.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "eval/piece_square.h"
-#include "position/attacks.h"
 #include "position/bitboards.h"
 #include "position/moves.h"
 #include "position/tables.h"
@@ -75,13 +75,89 @@ inline bool SliderChecks(int slot, int enemy, int d) {
 
 }  // namespace
 
-int16_t ScoreMove(int i) {
-    const Move& m = MoveLists[Ply].moves[i];
+namespace {
+
+// What the check bonus needs about the enemy king, worked out once per list. The
+// bonus is LeavesKingAttacked asked for the enemy king: in check, or for a king
+// move, whether the enemy king stands attacked once the man has moved (its kind
+// unchanged by a promotion, a castling rook and an en-passant victim left where
+// they are); otherwise whether the first man on the enemy king's line through the
+// square left is ours and slides along that line.
+struct CheckContext {
+    bool fullTest;  // the side to move is in check: every move gets the full test
+    int us, them, king;
+    uint64_t occupied;
+    uint64_t ourKinds[7];  // our men by kind
+    uint64_t lineMen;      // our men on the enemy king's lines
+    // Our men alone between the enemy king and one of our sliders that attacks along
+    // that line; per direction from the king, the squares between it and the slider.
+    uint64_t discoverers;
+    uint64_t discoveryLine[9];
+};
+
+CheckContext PrepareChecks() {
+    using namespace position;
+    CheckContext c;
+    c.fullTest = InCheckAtPly[Ply] != 0;
+    c.us = SideToMove();
+    c.them = c.us ^ 1;
+    c.king = KingSquare(c.them);
+    c.occupied = Occupied();
+    const uint64_t ours = ColourMask[c.us];
+    for (int k = Pawn; k <= King; ++k) c.ourKinds[k] = KindMask[k] & ours;
+    c.lineMen = (BishopMask[c.king] | RookMask[c.king]) & ours;
+    c.discoverers = 0;
+    uint64_t snipers = (BishopMask[c.king] & (c.ourKinds[Bishop] | c.ourKinds[Queen])) |
+                       (RookMask[c.king] & (c.ourKinds[Rook] | c.ourKinds[Queen]));
+    for (; snipers; snipers &= snipers - 1) {
+        const int sniper = FirstSquare(snipers);
+        const uint64_t between = BetweenMask[c.king][sniper];
+        const uint64_t blockers = between & c.occupied;
+        if (!blockers || (blockers & (blockers - 1)) || !(blockers & ours)) continue;
+        c.discoverers |= blockers;
+        c.discoveryLine[DirectionTable[c.king][FirstSquare(blockers)]] = between;
+    }
+    return c;
+}
+
+// The enemy king attacked once our man of `kind` has gone from `from` to `to`.
+bool AttackedAfter(const CheckContext& c, int kind, int from, int to) {
+    using namespace position;
+    const uint64_t fromBit = SquareBit(from), toBit = SquareBit(to);
+    uint64_t men[7];
+    for (int k = Pawn; k <= King; ++k) men[k] = c.ourKinds[k];
+    men[kind] ^= fromBit | toBit;
+    const uint64_t occupied = (c.occupied & ~fromBit) | toBit;
+    const int k = c.king;
+    return ((PawnAttackMask[c.them][k] & men[Pawn]) | (KnightMask[k] & men[Knight]) | (KingMask[k] & men[King]) |
+            (BishopAttacks(k, occupied) & (men[Bishop] | men[Queen])) |
+            (RookAttacks(k, occupied) & (men[Rook] | men[Queen]))) != 0;
+}
+
+// The line from the enemy king through `from`, as the move leaves it.
+bool LineOpened(const CheckContext& c, int slot, int from, int to) {
+    using namespace position;
+    const uint64_t fromBit = SquareBit(from), toBit = SquareBit(to);
+    if (!(c.lineMen & fromBit)) return false;
+    const int d = DirectionTable[c.king][from];
+    if (c.discoverers & fromBit) {
+        // The slider behind sees the king unless the man stays between them, where
+        // it checks only if it slides along the line itself.
+        return (c.discoveryLine[d] & toBit) ? SlidesAlong(PieceTable[slot].kind, d) : true;
+    }
+    const uint64_t blockers = RayMask[c.king][d] & ((c.occupied & ~fromBit) | toBit);
+    if (!blockers) return false;
+    const int first = NearestOnRay(d, blockers);
+    const int occupant = first == to ? slot : Board[first];
+    return SlotSide(occupant) == c.us && SlidesAlong(PieceTable[occupant].kind, d);
+}
+
+int16_t Score(const CheckContext& c, const Move& m) {
     if (IsHashMove(m)) return HashMoveScore;
     if (position::SameMove(m, KillerMoves[Ply][0])) return FirstKillerScore;
     if (position::SameMove(m, KillerMoves[Ply][1])) return SecondKillerScore;
 
-    const int colour = position::SideToMove();
+    const int colour = c.us;
     const int kind = PieceTable[m.slot].kind;
     const int from = PieceTable[m.slot].square;
     const int victim = PieceTable[Board[m.to]].value;
@@ -94,12 +170,15 @@ int16_t ScoreMove(int i) {
         score = static_cast<int16_t>((h + base) / 8);
     }
     if (m.promo != position::NoPromotion) score = static_cast<int16_t>(score + 100 * m.promo);
-    // Outside check this only looks along the line from the enemy king through the
-    // square left, so in practice it rewards discovered checks.
-    if (position::LeavesKingAttacked(colour ^ 1, m.slot, from, m.to))
-        score = static_cast<int16_t>(score + CheckBonus);
+    const bool check = (c.fullTest || kind == position::King) ? AttackedAfter(c, kind, from, m.to)
+                                                              : LineOpened(c, m.slot, from, m.to);
+    if (check) score = static_cast<int16_t>(score + CheckBonus);
     return score;
 }
+
+}  // namespace
+
+int16_t ScoreMove(int i) { return Score(PrepareChecks(), MoveLists[Ply].moves[i]); }
 
 int16_t ScoreCapture(int i) {
     const Move& m = MoveLists[Ply].moves[i];
@@ -113,28 +192,63 @@ int16_t ScoreCapture(int i) {
                                 TableTerm(mover.kind, colour, mover.square, m.to));
 }
 
-void SortMoves(int lo, int hi) {
-    Move* moves = MoveLists[Ply].moves;
-    const int16_t pivot = moves[(lo + hi) / 2].score;
-    int i = lo, j = hi;
-    while (i <= j) {
-        while (moves[i].score < pivot) ++i;
-        while (moves[j].score > pivot) --j;
-        if (i <= j) {
-            const Move swap = moves[i];
-            moves[i] = moves[j];
-            moves[j] = swap;
-            ++i;
-            --j;
+namespace {
+
+// The quicksort runs on 32-bit keys: the score, made unsigned so that the keys
+// compare as the scores do, above the record's index. Every comparison and swap is
+// the one the procedure makes on the records, so equal scores end up exactly where
+// it puts them; the records then move once.
+constexpr int KeyShift = 16;
+constexpr uint32_t IndexBits = (1u << KeyShift) - 1;
+
+inline uint32_t SortKey(int16_t score, int index) {
+    return (static_cast<uint32_t>(static_cast<uint16_t>(score) ^ 0x8000u) << KeyShift) | static_cast<uint32_t>(index);
+}
+
+void SortKeys(uint32_t* keys, int lo, int hi) {
+    for (;;) {
+        const uint32_t below = keys[(lo + hi) / 2] & ~IndexBits;  // keys under it score less than the pivot
+        const uint32_t above = below | IndexBits;                  // keys over it score more
+        int i = lo, j = hi;
+        while (i <= j) {
+            while (keys[i] < below) ++i;
+            while (keys[j] > above) --j;
+            if (i <= j) {
+                const uint32_t swap = keys[i];
+                keys[i] = keys[j];
+                keys[j] = swap;
+                ++i;
+                --j;
+            }
         }
+        if (lo < j) SortKeys(keys, lo, j);
+        if (i >= hi) return;
+        lo = i;  // the second recursive call, as a loop
     }
-    if (lo < j) SortMoves(lo, j);
-    if (i < hi) SortMoves(i, hi);
+}
+
+}  // namespace
+
+void SortMoves(int lo, int hi) {
+    if (lo >= hi) return;
+    Move* moves = MoveLists[Ply].moves;
+    if (hi == lo + 1) {
+        // Two records: the procedure swaps them unless the second scores higher.
+        if (moves[hi].score <= moves[lo].score) std::swap(moves[lo], moves[hi]);
+        return;
+    }
+    uint32_t keys[position::MaxMoves + 1];
+    for (int i = lo; i <= hi; ++i) keys[i] = SortKey(moves[i].score, i);
+    SortKeys(keys, lo, hi);
+    Move sorted[position::MaxMoves + 1];
+    for (int i = lo; i <= hi; ++i) sorted[i] = moves[keys[i] & IndexBits];
+    for (int i = lo; i <= hi; ++i) moves[i] = sorted[i];
 }
 
 void OrderMoves() {
     position::MoveList& list = MoveLists[Ply];
-    for (int i = 1; i <= list.count; ++i) list.moves[i].score = ScoreMove(i);
+    const CheckContext checks = PrepareChecks();
+    for (int i = 1; i <= list.count; ++i) list.moves[i].score = Score(checks, list.moves[i]);
     SortMoves(1, list.count);
 }
 

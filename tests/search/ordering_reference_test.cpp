@@ -139,6 +139,9 @@ TEST_F(OrderingReference, OrderMovesGivesTheScoresAndOrderOfThePlainProcedure) {
         "4k3/8/8/1B6/4N3/8/4R3/K3Q3 w - - 0 1",
         "3k4/8/3K4/8/2B5/3R4/8/8 b - - 0 1",
         "q3k3/1P6/2N5/3K4/8/5b2/8/4R3 w - - 0 1",
+        // Pawns that step along the line between their rook and the enemy king.
+        "4k3/8/8/8/4P3/8/8/K3R3 w - - 0 1",
+        "k2r4/8/3p4/8/8/8/8/3K3R b - - 0 1",
     };
     std::mt19937 random(11);
     int nodes = 0, failures = 0;

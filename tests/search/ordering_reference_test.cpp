@@ -142,6 +142,9 @@ TEST_F(OrderingReference, OrderMovesGivesTheScoresAndOrderOfThePlainProcedure) {
         // Pawns that step along the line between their rook and the enemy king.
         "4k3/8/8/8/4P3/8/8/K3R3 w - - 0 1",
         "k2r4/8/3p4/8/8/8/8/3K3R b - - 0 1",
+        // In check, a block that checks off the line through the square left.
+        "8/8/8/8/8/2k1N3/8/r3K3 w - - 0 1",
+        "R3k3/8/2K1n3/8/8/8/8/8 b - - 0 1",
     };
     std::mt19937 random(11);
     int nodes = 0, failures = 0;

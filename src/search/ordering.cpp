@@ -121,7 +121,7 @@ CheckContext PrepareChecks() {
 }
 
 // The enemy king attacked once our man of `kind` has gone from `from` to `to`.
-bool AttackedAfter(const CheckContext& c, int kind, int from, int to) {
+inline bool AttackedAfter(const CheckContext& c, int kind, int from, int to) {
     using namespace position;
     const uint64_t fromBit = SquareBit(from), toBit = SquareBit(to);
     uint64_t men[7];
@@ -135,7 +135,7 @@ bool AttackedAfter(const CheckContext& c, int kind, int from, int to) {
 }
 
 // The line from the enemy king through `from`, as the move leaves it.
-bool LineOpened(const CheckContext& c, int slot, int from, int to) {
+inline bool LineOpened(const CheckContext& c, int slot, int from, int to) {
     using namespace position;
     const uint64_t fromBit = SquareBit(from), toBit = SquareBit(to);
     if (!(c.lineMen & fromBit)) return false;
@@ -152,7 +152,7 @@ bool LineOpened(const CheckContext& c, int slot, int from, int to) {
     return SlotSide(occupant) == c.us && SlidesAlong(PieceTable[occupant].kind, d);
 }
 
-int16_t Score(const CheckContext& c, const Move& m) {
+inline int16_t Score(const CheckContext& c, const Move& m) {
     if (IsHashMove(m)) return HashMoveScore;
     if (position::SameMove(m, KillerMoves[Ply][0])) return FirstKillerScore;
     if (position::SameMove(m, KillerMoves[Ply][1])) return SecondKillerScore;
@@ -194,62 +194,114 @@ int16_t ScoreCapture(int i) {
 
 namespace {
 
-// The quicksort runs on 32-bit keys: the score, made unsigned so that the keys
-// compare as the scores do, above the record's index. Every comparison and swap is
-// the one the procedure makes on the records, so equal scores end up exactly where
-// it puts them; the records then move once.
-constexpr int KeyShift = 16;
-constexpr uint32_t IndexBits = (1u << KeyShift) - 1;
-
-inline uint32_t SortKey(int16_t score, int index) {
-    return (static_cast<uint32_t>(static_cast<uint16_t>(score) ^ 0x8000u) << KeyShift) | static_cast<uint32_t>(index);
+// One partition of the quicksort over entries lo..hi (lo < hi): a middle pivot and two
+// inward-moving indices. On return j < i; lo..j and i..hi are left to sort, and the
+// entries between them score as the pivot and are in place.
+inline void Partition(Move* moves, int lo, int hi, int& i, int& j) {
+    const int16_t pivot = moves[(lo + hi) / 2].score;
+    i = lo;
+    j = hi;
+    while (i <= j) {
+        while (moves[i].score < pivot) ++i;
+        while (moves[j].score > pivot) --j;
+        if (i <= j) {
+            std::swap(moves[i], moves[j]);
+            ++i;
+            --j;
+        }
+    }
 }
 
-void SortKeys(uint32_t* keys, int lo, int hi) {
-    for (;;) {
-        const uint32_t below = keys[(lo + hi) / 2] & ~IndexBits;  // keys under it score less than the pivot
-        const uint32_t above = below | IndexBits;                  // keys over it score more
-        int i = lo, j = hi;
-        while (i <= j) {
-            while (keys[i] < below) ++i;
-            while (keys[j] > above) --j;
-            if (i <= j) {
-                const uint32_t swap = keys[i];
-                keys[i] = keys[j];
-                keys[j] = swap;
-                ++i;
-                --j;
-            }
+// The two halves of a partition never touch each other, so the order in which they
+// are sorted changes nothing: the stack takes the lower half first and works on the
+// upper one, which leaves entry `upTo` and every entry above it in place.
+void SortDownTo(MoveOrder& order, int upTo) {
+    Move* moves = MoveLists[Ply].moves;
+    while (order.pending > 0) {
+        const int top = order.pending - 1;
+        const int lo = order.lo[top], hi = order.hi[top];
+        if (upTo > hi) return;
+        --order.pending;
+        int i, j;
+        Partition(moves, lo, hi, i, j);
+        if (lo < j) {
+            order.lo[order.pending] = static_cast<int16_t>(lo);
+            order.hi[order.pending++] = static_cast<int16_t>(j);
         }
-        if (lo < j) SortKeys(keys, lo, j);
-        if (i >= hi) return;
-        lo = i;  // the second recursive call, as a loop
+        if (i < hi) {
+            order.lo[order.pending] = static_cast<int16_t>(i);
+            order.hi[order.pending++] = static_cast<int16_t>(hi);
+        }
     }
+}
+
+void StartOrder(MoveOrder& order, int lo, int hi) {
+    order.pending = 0;
+    if (lo >= hi) return;
+    order.lo[0] = static_cast<int16_t>(lo);
+    order.hi[0] = static_cast<int16_t>(hi);
+    order.pending = 1;
 }
 
 }  // namespace
 
 void SortMoves(int lo, int hi) {
-    if (lo >= hi) return;
-    Move* moves = MoveLists[Ply].moves;
-    if (hi == lo + 1) {
-        // Two records: the procedure swaps them unless the second scores higher.
-        if (moves[hi].score <= moves[lo].score) std::swap(moves[lo], moves[hi]);
-        return;
-    }
-    uint32_t keys[position::MaxMoves + 1];
-    for (int i = lo; i <= hi; ++i) keys[i] = SortKey(moves[i].score, i);
-    SortKeys(keys, lo, hi);
-    Move sorted[position::MaxMoves + 1];
-    for (int i = lo; i <= hi; ++i) sorted[i] = moves[keys[i] & IndexBits];
-    for (int i = lo; i <= hi; ++i) moves[i] = sorted[i];
+    MoveOrder order;
+    StartOrder(order, lo, hi);
+    SortDownTo(order, lo);
 }
 
-void OrderMoves() {
+namespace {
+
+void ScoreMoves() {
     position::MoveList& list = MoveLists[Ply];
     const CheckContext checks = PrepareChecks();
     for (int i = 1; i <= list.count; ++i) list.moves[i].score = Score(checks, list.moves[i]);
-    SortMoves(1, list.count);
+}
+
+}  // namespace
+
+void OrderMoves() {
+    ScoreMoves();
+    SortMoves(1, MoveLists[Ply].count);
+}
+
+// A top score held by one move alone (as the hash move's) puts that move on top
+// whatever the sort does with the rest, and most nodes need no other: it is
+// swapped onto the top entry and swapped back before the sort goes on.
+void OrderMovesLazily(MoveOrder& order) {
+    ScoreMoves();
+    position::MoveList& list = MoveLists[Ply];
+    const int n = list.count;
+    StartOrder(order, 1, n);
+    int best = n, ties = 0;
+    for (int i = n - 1; i >= 1; --i) {
+        if (list.moves[i].score > list.moves[best].score) {
+            best = i;
+            ties = 0;
+        } else if (list.moves[i].score == list.moves[best].score) {
+            ++ties;
+        }
+    }
+    order.parked = 0;
+    if (ties == 0) {
+        std::swap(list.moves[best], list.moves[n]);
+        order.parked = best;
+    } else {
+        SortDownTo(order, n);
+    }
+}
+
+const Move& OrderedMove(MoveOrder& order, int i) {
+    Move* moves = MoveLists[Ply].moves;
+    if (order.parked) {
+        const int n = MoveLists[Ply].count;
+        if (i == n) return moves[n];
+        std::swap(moves[order.parked], moves[n]);
+        order.parked = 0;
+    }
+    if (order.pending > 0) SortDownTo(order, i);
+    return moves[i];
 }
 
 void OrderCaptures() {

@@ -120,6 +120,20 @@ void CheckTree(int depth, std::mt19937& random, int& nodes, int& failures) {
     if (!SameRecords(expected, list) && failures++ < 3) {
         ADD_FAILURE() << "order differs at ply " << Ply << " (in check " << int(position::InCheckAtPly[Ply]) << ")";
     }
+    // The lazy order, read from the top down as a search reads it, as far as a
+    // cut-off at a random move lets it.
+    if (list.count >= 2) {
+        std::copy(moves.begin(), moves.end(), list.moves + 1);
+        search::MoveOrder order;
+        search::OrderMovesLazily(order);
+        bool same = position::SameMove(list.moves[list.count], expected[list.count]);
+        const int last = 1 + static_cast<int>(random() % list.count);
+        for (int i = list.count; i >= last; --i) {
+            const Move& m = search::OrderedMove(order, i);
+            same = same && position::SameMove(m, expected[i]) && m.score == expected[i].score;
+        }
+        if (!same && failures++ < 3) ADD_FAILURE() << "lazy order differs at ply " << Ply;
+    }
     if (depth == 1) return;
     for (const Move& m : moves) {
         position::MakeMove(PieceTable[m.slot].square, m.to, position::PromotionArg(m));

@@ -25,8 +25,7 @@ constexpr int16_t SecondKillerScore = 512;
 constexpr int32_t HistoryCap = 512;
 constexpr int16_t CheckBonus = 75;
 
-inline bool IsHashMove(const Move& m) {
-    const hash::HashMoveBytes& h = HashMove;
+inline bool IsHashMove(const Move& m, const hash::HashMoveBytes& h) {
     return m.slot == h.slot && m.to == h.to && m.promo == h.promo;
 }
 
@@ -83,7 +82,8 @@ namespace {
 // unchanged by a promotion, a castling rook and an en-passant victim left where
 // they are); otherwise whether the first man on the enemy king's line through the
 // square left is ours and slides along that line.
-struct CheckContext {
+struct ScoreContext {
+    hash::HashMoveBytes hashMove;
     bool fullTest;  // the side to move is in check: every move gets the full test
     int us, them, king;
     uint64_t occupied;
@@ -95,9 +95,10 @@ struct CheckContext {
     uint64_t discoveryLine[9];
 };
 
-CheckContext PrepareChecks() {
+ScoreContext PrepareScores(const hash::HashMoveBytes& hashMove) {
     using namespace position;
-    CheckContext c;
+    ScoreContext c;
+    c.hashMove = hashMove;
     c.fullTest = InCheckAtPly[Ply] != 0;
     c.us = SideToMove();
     c.them = c.us ^ 1;
@@ -121,7 +122,7 @@ CheckContext PrepareChecks() {
 }
 
 // The enemy king attacked once our man of `kind` has gone from `from` to `to`.
-inline bool AttackedAfter(const CheckContext& c, int kind, int from, int to) {
+inline bool AttackedAfter(const ScoreContext& c, int kind, int from, int to) {
     using namespace position;
     const uint64_t fromBit = SquareBit(from), toBit = SquareBit(to);
     uint64_t men[7];
@@ -135,7 +136,7 @@ inline bool AttackedAfter(const CheckContext& c, int kind, int from, int to) {
 }
 
 // The line from the enemy king through `from`, as the move leaves it.
-inline bool LineOpened(const CheckContext& c, int slot, int from, int to) {
+inline bool LineOpened(const ScoreContext& c, int slot, int from, int to) {
     using namespace position;
     const uint64_t fromBit = SquareBit(from), toBit = SquareBit(to);
     if (!(c.lineMen & fromBit)) return false;
@@ -152,8 +153,8 @@ inline bool LineOpened(const CheckContext& c, int slot, int from, int to) {
     return SlotSide(occupant) == c.us && SlidesAlong(PieceTable[occupant].kind, d);
 }
 
-inline int16_t Score(const CheckContext& c, const Move& m) {
-    if (IsHashMove(m)) return HashMoveScore;
+inline int16_t Score(const ScoreContext& c, const Move& m) {
+    if (IsHashMove(m, c.hashMove)) return HashMoveScore;
     if (position::SameMove(m, KillerMoves[Ply][0])) return FirstKillerScore;
     if (position::SameMove(m, KillerMoves[Ply][1])) return SecondKillerScore;
 
@@ -178,7 +179,7 @@ inline int16_t Score(const CheckContext& c, const Move& m) {
 
 }  // namespace
 
-int16_t ScoreMove(int i) { return Score(PrepareChecks(), MoveLists[Ply].moves[i]); }
+int16_t ScoreMove(int i) { return Score(PrepareScores(HashMove), MoveLists[Ply].moves[i]); }
 
 int16_t ScoreCapture(int i) {
     const Move& m = MoveLists[Ply].moves[i];
@@ -253,27 +254,48 @@ void SortMoves(int lo, int hi) {
 
 namespace {
 
-void ScoreMoves() {
+void ScoreMoves(const hash::HashMoveBytes& hashMove) {
     position::MoveList& list = MoveLists[Ply];
-    const CheckContext checks = PrepareChecks();
-    for (int i = 1; i <= list.count; ++i) list.moves[i].score = Score(checks, list.moves[i]);
+    const ScoreContext context = PrepareScores(hashMove);
+    for (int i = 1; i <= list.count; ++i) list.moves[i].score = Score(context, list.moves[i]);
+}
+
+// Entry `i` goes onto the top entry n, to wait there while the rest is unsorted.
+void Park(MoveOrder& order, int i) {
+    position::MoveList& list = MoveLists[Ply];
+    std::swap(list.moves[i], list.moves[list.count]);
+    order.parked = i;
 }
 
 }  // namespace
 
 void OrderMoves() {
-    ScoreMoves();
+    ScoreMoves(HashMove);
     SortMoves(1, MoveLists[Ply].count);
 }
 
-// A top score held by one move alone (as the hash move's) puts that move on top
-// whatever the sort does with the rest, and most nodes need no other: it is
-// swapped onto the top entry and swapped back before the sort goes on.
+// A top score held by one move alone puts that move on top whatever the sort does
+// with the rest, and most nodes need no other. The hash move's score is above any
+// other, so it goes on top before the others are even scored; they are scored when
+// the search asks for a second move, from the same position, killers and history
+// (only this node changes those of its ply, and only when it returns), against the
+// hash move of this node, kept here since the searches below overwrite it.
 void OrderMovesLazily(MoveOrder& order) {
-    ScoreMoves();
     position::MoveList& list = MoveLists[Ply];
     const int n = list.count;
     StartOrder(order, 1, n);
+    order.hashMove = HashMove;
+    order.parked = 0;
+    order.scored = false;
+    for (int i = n; i >= 1; --i) {
+        if (IsHashMove(list.moves[i], order.hashMove)) {
+            list.moves[i].score = HashMoveScore;
+            Park(order, i);
+            return;
+        }
+    }
+    ScoreMoves(order.hashMove);
+    order.scored = true;
     int best = n, ties = 0;
     for (int i = n - 1; i >= 1; --i) {
         if (list.moves[i].score > list.moves[best].score) {
@@ -283,13 +305,8 @@ void OrderMovesLazily(MoveOrder& order) {
             ++ties;
         }
     }
-    order.parked = 0;
-    if (ties == 0) {
-        std::swap(list.moves[best], list.moves[n]);
-        order.parked = best;
-    } else {
-        SortDownTo(order, n);
-    }
+    if (ties == 0) Park(order, best);
+    else SortDownTo(order, n);
 }
 
 const Move& OrderedMove(MoveOrder& order, int i) {
@@ -299,6 +316,10 @@ const Move& OrderedMove(MoveOrder& order, int i) {
         if (i == n) return moves[n];
         std::swap(moves[order.parked], moves[n]);
         order.parked = 0;
+        if (!order.scored) {
+            ScoreMoves(order.hashMove);
+            order.scored = true;
+        }
     }
     if (order.pending > 0) SortDownTo(order, i);
     return moves[i];

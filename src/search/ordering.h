@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "hash/trans_table.h"
 #include "position/state.h"
 
 namespace search {
@@ -21,6 +22,8 @@ void OrderCaptures();
 // in turn, puts entry i in place first. A node that cuts off early leaves the rest
 // of its list unsorted.
 struct MoveOrder {
+    hash::HashMoveBytes hashMove;  // this node's, as the list is scored against it
+    bool scored = false;
     int parked = 0;   // entry whose move waits on top, the list unsorted (0 none)
     int pending = 0;  // ranges of the list still to sort, the highest last
     int16_t lo[position::MaxMoves / 2 + 1];

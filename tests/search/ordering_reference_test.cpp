@@ -131,6 +131,9 @@ void CheckTree(int depth, std::mt19937& random, int& nodes, int& failures) {
         for (int i = list.count; i >= last; --i) {
             const Move& m = search::OrderedMove(order, i);
             same = same && position::SameMove(m, expected[i]) && m.score == expected[i].score;
+            // The search below the first move leaves a hash move of its own.
+            const Move other = pick();
+            search::HashMove = {other.slot, other.to, other.promo};
         }
         if (!same && failures++ < 3) ADD_FAILURE() << "lazy order differs at ply " << Ply;
     }

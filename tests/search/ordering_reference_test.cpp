@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -167,7 +166,7 @@ TEST_F(OrderingReference, OrderMovesGivesTheScoresAndOrderOfThePlainProcedure) {
     int nodes = 0, failures = 0;
     for (const char* fen : positions) {
         ASSERT_TRUE(testing_support::SetUpFen(fen)) << fen;
-        CheckTree(std::getenv("TORVANELL_SANITIZED") ? 2 : 3, random, nodes, failures);
+        CheckTree(3, random, nodes, failures);
         EXPECT_EQ(failures, 0) << fen;
     }
     EXPECT_GT(nodes, 1000);

@@ -150,17 +150,28 @@ constexpr uint32_t CornerRights(int square) { return CornerRightsOf.rights[squar
 // caller's test; the rights imply king and rook on their squares.
 inline int KingHome(int us) { return us ? 61 : 5; }
 
-inline bool KingSideCastleOpen(const MaskPosition& p, const Legality& L) {
+// The right is kept and the squares between king and rook are empty.
+inline bool KingSideCastleFree(const MaskPosition& p, const Legality& L) {
     const int e = KingHome(L.us);
     return (p.flags & (L.us ? BlackKingSideRight : WhiteKingSideRight)) &&
-           !(L.occupied & (SquareBit(e + 1) | SquareBit(e + 2))) && KingMayGo(L, e + 1) && KingMayGo(L, e + 2);
+           !(L.occupied & (SquareBit(e + 1) | SquareBit(e + 2)));
+}
+
+inline bool QueenSideCastleFree(const MaskPosition& p, const Legality& L) {
+    const int e = KingHome(L.us);
+    return (p.flags & (L.us ? BlackQueenSideRight : WhiteQueenSideRight)) &&
+           !(L.occupied & (SquareBit(e - 1) | SquareBit(e - 2) | SquareBit(e - 3)));
+}
+
+// ...and the two squares the king crosses are safe.
+inline bool KingSideCastleOpen(const MaskPosition& p, const Legality& L) {
+    const int e = KingHome(L.us);
+    return KingSideCastleFree(p, L) && KingMayGo(L, e + 1) && KingMayGo(L, e + 2);
 }
 
 inline bool QueenSideCastleOpen(const MaskPosition& p, const Legality& L) {
     const int e = KingHome(L.us);
-    return (p.flags & (L.us ? BlackQueenSideRight : WhiteQueenSideRight)) &&
-           !(L.occupied & (SquareBit(e - 1) | SquareBit(e - 2) | SquareBit(e - 3))) && KingMayGo(L, e - 1) &&
-           KingMayGo(L, e - 2);
+    return QueenSideCastleFree(p, L) && KingMayGo(L, e - 1) && KingMayGo(L, e - 2);
 }
 
 }  // namespace position

@@ -56,13 +56,16 @@ template <int us>
 int Count(const MaskPosition& p) {
     Legality L = Prepare<us, false>(p);
     int count = 0;
-    // A boxed-in king without castling needs no safety tests.
+    // A boxed-in king that cannot castle needs no safety tests.
     const uint64_t kingTargets = KingMask[L.king] & L.usable;
-    const bool castles = !L.checkers && (p.flags & CastlingRights(us));
-    if (kingTargets || castles) {
+    const bool kingSide = !L.checkers && KingSideCastleFree(p, L);
+    const bool queenSide = !L.checkers && QueenSideCastleFree(p, L);
+    if (kingTargets || kingSide || queenSide) {
         FindStepAttacks<us>(L);
         for (uint64_t to = kingTargets; to; to &= to - 1) count += KingMayGo(L, FirstSquare(to));
-        if (castles) count += KingSideCastleOpen(p, L) + QueenSideCastleOpen(p, L);
+        const int e = KingHome(us);
+        if (kingSide) count += KingMayGo(L, e + 1) && KingMayGo(L, e + 2);
+        if (queenSide) count += KingMayGo(L, e - 1) && KingMayGo(L, e - 2);
     }
     const uint64_t target = L.target;
     if (!target) return count;

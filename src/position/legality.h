@@ -83,9 +83,11 @@ inline Legality Prepare(const MaskPosition& p) {
     L.enemyDiagonal = (p.kind[Bishop] | p.kind[Queen]) & L.enemy;
     L.enemyStraight = (p.kind[Rook] | p.kind[Queen]) & L.enemy;
     const int k = L.king;
+    // A slider that shares no line with the king on an empty board cannot check it.
     L.checkers = (PawnAttackMask[L.us][k] & L.enemyPawns) | (KnightMask[k] & L.enemyKnights) |
-                 (KingMask[k] & L.enemyKing) | (BishopAttacks(k, L.occupied) & L.enemyDiagonal) |
-                 (RookAttacks(k, L.occupied) & L.enemyStraight);
+                 (KingMask[k] & L.enemyKing);
+    if (BishopMask[k] & L.enemyDiagonal) L.checkers |= BishopAttacks(k, L.occupied) & L.enemyDiagonal;
+    if (RookMask[k] & L.enemyStraight) L.checkers |= RookAttacks(k, L.occupied) & L.enemyStraight;
     L.pinned = PinnedMen(L);
     if (steps) FindStepAttacks<us>(L);
     L.usable = ~L.own & ~L.enemyKing;

@@ -1,7 +1,10 @@
 #include "position/slider_attacks.h"
 
 #include <bit>
+#include <cstddef>
+#include <cstdint>
 
+#include "platform/table_memory.h"
 #include "position/state.h"
 #include "position/tables.h"
 
@@ -58,9 +61,25 @@ constexpr uint64_t BishopMagics[64] = {
     0x1800c04010820620ULL, 0x1381016120410240ULL, 0x04081004289c4424ULL, 0x0040010200851900ULL,
 };
 
-uint64_t MagicBishopAttackSets[BishopEntries], MagicRookAttackSets[RookEntries];
+constexpr int Entries = BishopEntries + RookEntries;
+constexpr size_t LargePage = size_t{2} << 20;
+static_assert(sizeof(uint64_t) * Entries <= LargePage, "the sets fit one large page");
+
+// Where the sets of one kind of table go: the rook sets, then the bishop sets. A
+// block mapped with large pages where the system has them (the whole block is
+// twice a large page, so that one aligned large page lies inside it) costs one
+// page fault to fill instead of two hundred, which start-up feels, and one TLB
+// entry in the searches; otherwise a static array.
+uint64_t* SetStore(uint64_t (&fallback)[Entries]) {
+    void* block = platform::MapZeroed(2 * LargePage);
+    if (!block) return fallback;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + LargePage - 1) & ~(LargePage - 1);
+    return reinterpret_cast<uint64_t*>(start);
+}
+
+uint64_t MagicFallback[Entries];
 #ifdef __BMI2__
-uint64_t PextBishopAttackSets[BishopEntries], PextRookAttackSets[RookEntries];
+uint64_t PextFallback[Entries];
 #endif
 
 constexpr int BishopRays[4] = {2, 4, 6, 8};
@@ -148,16 +167,18 @@ void FillMagic(SliderTable (&tables)[65], uint64_t* store, const int (&direction
 
 void InitMagicAttacks() {
     if (MagicsFilled) return;
-    FillMagic(MagicBishopTables, MagicBishopAttackSets, BishopRays, BishopMagics);
-    FillMagic(MagicRookTables, MagicRookAttackSets, RookRays, RookMagics);
+    uint64_t* store = SetStore(MagicFallback);
+    FillMagic(MagicRookTables, store, RookRays, RookMagics);
+    FillMagic(MagicBishopTables, store + RookEntries, BishopRays, BishopMagics);
     MagicsFilled = true;
 }
 
 void InitSliderAttacks() {
 #ifdef __BMI2__
     auto pextIndex = [](const PextTable& t, uint64_t pattern) { return _pext_u64(pattern, t.mask); };
-    Fill(PextBishopTables, PextBishopAttackSets, BishopRays, pextIndex);
-    Fill(PextRookTables, PextRookAttackSets, RookRays, pextIndex);
+    uint64_t* store = SetStore(PextFallback);
+    Fill(PextRookTables, store, RookRays, pextIndex);
+    Fill(PextBishopTables, store + RookEntries, BishopRays, pextIndex);
 #else
     InitMagicAttacks();
 #endif

@@ -2,7 +2,11 @@
 // set-up, search), then the in-process microbenchmarks.
 //
 //   torvanell_bench [--no-micro] [--micro-only] [--search-only] [--perft-runs=N]
-//                   [--stockfish=PATH] [Google Benchmark flags]
+//                   [--stockfish=PATH] [--baseline=PATH] [--search-runs=N]
+//                   [Google Benchmark flags]
+//
+// --baseline times another build of the engine (one with the same search, so the
+// same node counts) beside this one on the fixed searches, alternating.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,6 +39,10 @@ int main(int argc, char** argv) {
             options.stockfish = argv[i] + 12;
         } else if (std::strncmp(argv[i], "--perft-runs=", 13) == 0) {
             options.perftRuns = std::max(1, std::atoi(argv[i] + 13));
+        } else if (std::strncmp(argv[i], "--baseline=", 11) == 0) {
+            options.baseline = argv[i] + 11;
+        } else if (std::strncmp(argv[i], "--search-runs=", 14) == 0) {
+            options.searchRuns = std::max(1, std::atoi(argv[i] + 14));
         } else {
             rest.push_back(argv[i]);
         }

@@ -10,6 +10,8 @@ struct BenchOptions {
     std::string engine;     // the Torvanell binary
     std::string stockfish;  // the peer engine; may be missing
     int perftRuns = 3;      // each perft is timed this often, the fastest counts
+    std::string baseline;   // another Torvanell build timed beside it on the fixed searches
+    int searchRuns = 1;     // each fixed search is timed this often, the fastest counts
 };
 
 // perft of both engines side by side on the standard positions, with the ratio.

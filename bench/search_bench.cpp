@@ -173,18 +173,46 @@ std::optional<uint64_t> ExactNodes(const SearchCase& c) {
 
 double Mnps(uint64_t nodes, double ms) { return ms > 0 ? static_cast<double>(nodes) / ms / 1000.0 : 0; }
 
+// One fresh engine process for one case.
+SearchResult SearchFresh(const std::string& binary, const SearchCase& c) {
+    EnginePipe engine(binary);
+    SearchResult r;
+    if (engine.Started() && engine.WaitForPrefix("", SetupTimeoutMs) && SetUp(engine, c))
+        r = Search(engine, "go depth " + std::to_string(c.depth));
+    return r;
+}
+
+// The fastest of `runs` answered searches; unanswered if any run gave no answer.
+void KeepFastest(SearchResult& best, const SearchResult& run, bool first) {
+    if (first || !run.answered) {
+        best = run;
+        return;
+    }
+    if (run.ms < best.ms) best.ms = run.ms;
+}
+
 bool RunFixedDepths(const BenchOptions& options) {
-    std::printf("== fixed search: \"go depth D\" after \"ucinewgame\", one fresh engine process per position ==\n");
-    std::printf("%-22s %5s %12s %10s %9s  %s\n", "position", "depth", "nodes", "time ms", "Mnps", "bestmove");
+    const bool withBaseline = !options.baseline.empty();
+    std::printf("== fixed search: \"go depth D\" after \"ucinewgame\", one fresh engine process per position");
+    if (options.searchRuns > 1) std::printf(" (fastest of %d)", options.searchRuns);
+    std::printf(" ==\n");
+    if (withBaseline) std::printf("(beside the baseline %s, alternating)\n", options.baseline.c_str());
+    std::printf("%-22s %5s %12s %10s %9s  %-7s", "position", "depth", "nodes", "time ms", "Mnps", "bestmove");
+    if (withBaseline) std::printf(" %11s %9s %7s", "base ms", "base Mnps", "speed");
+    std::printf("\n");
     uint64_t signature = 0;
-    double totalMs = 0, countedMs = 0;
+    double totalMs = 0, countedMs = 0, baseMs = 0;
     int uncounted = 0;
     bool ok = true;
     for (const SearchCase& c : Cases) {
-        EnginePipe engine(options.engine);
-        SearchResult r;
-        if (engine.Started() && engine.WaitForPrefix("", SetupTimeoutMs) && SetUp(engine, c))
-            r = Search(engine, "go depth " + std::to_string(c.depth));
+        SearchResult r, base;
+        for (int run = 0; run < options.searchRuns; ++run) {
+            // The order alternates, so that a drift of the machine falls on both.
+            const bool baseFirst = withBaseline && run % 2 == 1;
+            if (baseFirst) KeepFastest(base, SearchFresh(options.baseline, c), run == 0);
+            KeepFastest(r, SearchFresh(options.engine, c), run == 0);
+            if (withBaseline && !baseFirst) KeepFastest(base, SearchFresh(options.baseline, c), run == 0);
+        }
         if (!r.answered) {
             std::printf("%-22s %5d  NO ANSWER: the engine gave no \"bestmove\"\n", c.name, c.depth);
             ok = false;
@@ -194,7 +222,8 @@ bool RunFixedDepths(const BenchOptions& options) {
         totalMs += r.ms;
         char nodes[32] = "NO COUNT";
         double rate = 0;
-        if (const auto exact = ExactNodes(c)) {
+        const auto exact = ExactNodes(c);
+        if (exact) {
             std::snprintf(nodes, sizeof nodes, "%" PRIu64, *exact);
             signature += *exact;
             countedMs += r.ms;
@@ -203,11 +232,20 @@ bool RunFixedDepths(const BenchOptions& options) {
             ++uncounted;
             ok = false;
         }
-        std::printf("%-22s %5d %12s %10.1f %9.2f  %s", c.name, c.depth, nodes, r.ms, rate, r.bestMove.c_str());
+        std::printf("%-22s %5d %12s %10.1f %9.2f  %-7s", c.name, c.depth, nodes, r.ms, rate, r.bestMove.c_str());
+        if (withBaseline && base.answered && exact) {
+            baseMs += base.ms;
+            std::printf(" %11.1f %9.2f %6.2fx", base.ms, Mnps(*exact, base.ms), base.ms / r.ms);
+            if (base.bestMove != r.bestMove) std::printf("  (baseline played %s)", base.bestMove.c_str());
+        } else if (withBaseline) {
+            std::printf("  baseline gave no answer");
+        }
         std::printf("\n");
     }
-    std::printf("%-22s %5s %12" PRIu64 " %10.1f %9.2f\n", "TOTAL", "", signature, totalMs,
-                Mnps(signature, countedMs));
+    std::printf("%-22s %5s %12" PRIu64 " %10.1f %9.2f", "TOTAL", "", signature, totalMs, Mnps(signature, countedMs));
+    if (withBaseline && baseMs > 0)
+        std::printf("  %-7s %11.1f %9.2f %6.2fx", "", baseMs, Mnps(signature, baseMs), baseMs / countedMs);
+    std::printf("\n");
     std::printf("node signature: %" PRIu64 "%s\n", signature,
                 uncounted > 0 ? "  (INCOMPLETE: a position above gave no count)" : "");
     if (uncounted == 0 && signature != RecordedSignature) {
@@ -216,7 +254,8 @@ bool RunFixedDepths(const BenchOptions& options) {
     }
     std::printf("(nodes: every node each search entered, counted on the engine's own code in a fresh child\n"
                 " process, since the binary prints no final total. time: the binary, from \"go\" to \"bestmove\".\n"
-                " Mnps: those nodes over that time.)\n\n");
+                " Mnps: those nodes over that time.%s)\n\n",
+                withBaseline ? " speed: the baseline's time over this build's" : "");
     return ok;
 }
 

@@ -128,11 +128,14 @@ inline bool AttackedAfter(const ScoreContext& c, int kind, int from, int to) {
     uint64_t men[7];
     for (int k = Pawn; k <= King; ++k) men[k] = c.ourKinds[k];
     men[kind] ^= fromBit | toBit;
-    const uint64_t occupied = (c.occupied & ~fromBit) | toBit;
     const int k = c.king;
-    return ((PawnAttackMask[c.them][k] & men[Pawn]) | (KnightMask[k] & men[Knight]) | (KingMask[k] & men[King]) |
-            (BishopAttacks(k, occupied) & (men[Bishop] | men[Queen])) |
-            (RookAttacks(k, occupied) & (men[Rook] | men[Queen]))) != 0;
+    if ((PawnAttackMask[c.them][k] & men[Pawn]) | (KnightMask[k] & men[Knight]) | (KingMask[k] & men[King]))
+        return true;
+    // Sliders off the king's lines (or none at all, as in pawn endings) need no lookup.
+    const uint64_t occupied = (c.occupied & ~fromBit) | toBit;
+    const uint64_t diagonal = (men[Bishop] | men[Queen]) & BishopMask[k];
+    const uint64_t straight = (men[Rook] | men[Queen]) & RookMask[k];
+    return (diagonal && (BishopAttacks(k, occupied) & diagonal)) || (straight && (RookAttacks(k, occupied) & straight));
 }
 
 // The line from the enemy king through `from`, as the move leaves it.

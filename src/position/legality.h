@@ -118,9 +118,8 @@ inline bool TakesEnPassant(int us, int q, int ep) {
 inline bool EnPassantLegal(const Legality& L, int from, int ep) {
     const int taken = L.us == 0 ? ep - 8 : ep + 8;
     const uint64_t occupied = (L.occupied ^ SquareBit(from) ^ SquareBit(taken)) | SquareBit(ep);
-    const uint64_t enemy = ~SquareBit(taken);
     const int k = L.king;
-    if (PawnAttackMask[L.us][k] & L.enemyPawns & enemy) return false;
+    if (PawnAttackMask[L.us][k] & L.enemyPawns & ~SquareBit(taken)) return false;
     if (KnightMask[k] & L.enemyKnights) return false;
     if (KingMask[k] & L.enemyKing) return false;
     if (BishopAttacks(k, occupied) & L.enemyDiagonal) return false;

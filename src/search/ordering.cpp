@@ -226,6 +226,11 @@ void SortDownTo(MoveOrder& order, int upTo) {
         const int lo = order.lo[top], hi = order.hi[top];
         if (upTo > hi) return;
         --order.pending;
+        if (hi == lo + 1) {
+            // Two entries: the procedure swaps them unless the second scores higher.
+            if (moves[hi].score <= moves[lo].score) std::swap(moves[lo], moves[hi]);
+            continue;
+        }
         int i, j;
         Partition(moves, lo, hi, i, j);
         if (lo < j) {

@@ -118,7 +118,9 @@ inline MaskPosition After(const MaskPosition& p, int kind, int from, int to) {
     c.kind[kind] ^= fromBit | toBit;
     c.enPassant = NoSquare;
     c.flags = p.flags ^ BlackToMove;
-    if (c.flags & AllCastlingRights) c.flags &= ~(CornerRights(from) | CornerRights(to));
+    constexpr uint64_t corners = 0x8100000000000081ULL;
+    if ((c.flags & AllCastlingRights) && ((fromBit | toBit) & corners))
+        c.flags &= ~(CornerRights(from) | CornerRights(to));
     return c;
 }
 

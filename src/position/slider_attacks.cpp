@@ -175,6 +175,9 @@ void InitMagicAttacks() {
 
 void InitSliderAttacks() {
 #ifdef __BMI2__
+    static bool filled = false;
+    if (filled) return;
+    filled = true;
     auto pextIndex = [](const PextTable& t, uint64_t pattern) { return _pext_u64(pattern, t.mask); };
     uint64_t* store = SetStore(PextFallback);
     Fill(PextRookTables, store, RookRays, pextIndex);

@@ -53,7 +53,7 @@ inline uint64_t BishopAttacks(int square, uint64_t occupied) { return MagicBisho
 inline uint64_t RookAttacks(int square, uint64_t occupied) { return MagicRookAttacks(square, occupied); }
 #endif
 
-// Fills the tables this build looks up; needs RayMask (tables.h) built first.
+// Fills the tables this build looks up, once; needs RayTable (tables.h) built first.
 void InitSliderAttacks();
 // Fills the magic tables, which a BMI2 build only needs to test them; idempotent.
 void InitMagicAttacks();

@@ -2,15 +2,20 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 
 #include "hash/trans_table.h"
 #include "position/attacks.h"
 #include "position/make_move.h"
+#include "position/move_count.h"
 #include "position/movegen.h"
+#include "position/slider_attacks.h"
 #include "position/setup.h"
 #include "position/state.h"
 #include "position/tables.h"
+#include "search/ordering.h"
+#include "search/search_state.h"
 
 namespace {
 
@@ -49,6 +54,53 @@ void CountLegalMoves(benchmark::State& state, const char* fen) {
         benchmark::DoNotOptimize(count);
     }
     state.SetItemsProcessed(state.iterations() * count);
+}
+
+// Perft of depth 2 from the masks, as perft counts its last two plies.
+void CountMovesTwoPlies(benchmark::State& state, const char* fen) {
+    if (!SetUp(fen)) return state.SkipWithError("bad FEN");
+    uint64_t count = 0;
+    for (auto _ : state) {
+        count = position::CountMovesTwoPlies(position::CurrentMasks());
+        benchmark::DoNotOptimize(count);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
+}
+
+// A bishop and a rook lookup on every square, over a ring of random occupancies.
+void SliderLookups(benchmark::State& state) {
+    if (!SetUp(position::StartFen)) return state.SkipWithError("bad FEN");
+    std::mt19937_64 random(3);
+    uint64_t occupancies[64];
+    for (uint64_t& o : occupancies) o = random() & random();
+    uint64_t sum = 0;
+    for (auto _ : state) {
+        for (int sq = 1; sq <= 64; ++sq)
+            sum += position::BishopAttacks(sq, occupancies[sq - 1]) ^ position::RookAttacks(sq, occupancies[sq - 1]);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 128);
+}
+
+// Scoring and sorting a whole list from its generated order, history in play.
+void OrderMoves(benchmark::State& state, const char* fen) {
+    if (!SetUp(fen)) return state.SkipWithError("bad FEN");
+    position::MoveList& list = position::GenerateMoves();
+    position::MoveList generated;
+    std::memcpy(&generated, &list, sizeof list);
+    std::mt19937 random(9);
+    search::DepthMark = 2;
+    search::HashMove = {position::NoMoveSlot, 0, 0};
+    for (int i = 1; i <= list.count; ++i)
+        search::HistoryTable[position::Ply][position::PieceTable[list.moves[i].slot].kind][list.moves[i].to] =
+            static_cast<int32_t>(random() % 200);
+    for (auto _ : state) {
+        std::memcpy(list.moves, generated.moves, sizeof(position::Move) * (list.count + 1));
+        search::OrderMoves();
+        benchmark::DoNotOptimize(list.moves[list.count]);
+    }
+    state.SetItemsProcessed(state.iterations() * list.count);
+    search::DepthMark = 0;
 }
 
 // Every legal move of the position made and taken back once per iteration.
@@ -90,6 +142,11 @@ BENCHMARK_CAPTURE(GenerateMoves, promotions, Promotions)->MinTime(0.1);
 BENCHMARK_CAPTURE(CountLegalMoves, start, position::StartFen)->MinTime(0.1);
 BENCHMARK_CAPTURE(CountLegalMoves, kiwipete, Kiwipete)->MinTime(0.1);
 BENCHMARK_CAPTURE(CountLegalMoves, promotions, Promotions)->MinTime(0.1);
+BENCHMARK_CAPTURE(CountMovesTwoPlies, start, position::StartFen)->MinTime(0.1);
+BENCHMARK_CAPTURE(CountMovesTwoPlies, kiwipete, Kiwipete)->MinTime(0.1);
+BENCHMARK(SliderLookups)->MinTime(0.1);
+BENCHMARK_CAPTURE(OrderMoves, kiwipete, Kiwipete)->MinTime(0.1);
+BENCHMARK_CAPTURE(OrderMoves, rook_endgame, RookEndgame)->MinTime(0.1);
 BENCHMARK_CAPTURE(MakeUnmake, start, position::StartFen)->MinTime(0.1);
 BENCHMARK_CAPTURE(MakeUnmake, kiwipete, Kiwipete)->MinTime(0.1);
 BENCHMARK_CAPTURE(MakeUnmake, promotions, Promotions)->MinTime(0.1);

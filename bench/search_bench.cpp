@@ -225,7 +225,8 @@ bool RunFixedDepths(const BenchOptions& options) {
         totalMs += r.ms;
         char nodes[32] = "NO COUNT";
         double rate = 0;
-        if (const auto exact = ExactNodes(c)) {
+        const auto exact = ExactNodes(c);
+        if (exact) {
             std::snprintf(nodes, sizeof nodes, "%" PRIu64, *exact);
             signature += *exact;
             countedMs += r.ms;

@@ -9,8 +9,9 @@ bool KingAttacked(int side);
 
 // True when moving `slot` from `origin` to `destination` would leave the king of
 // `side` attacked. Outside check (InCheckAtPly[Ply] clear) and for a non-king move
-// only the line from the king through `origin` is examined: exact for legality,
-// and move ordering relies on that same shortcut when it asks about the enemy king.
+// only the line from the king through `origin` is examined: exact for legality.
+// Move ordering's check bonus is this test asked about the enemy king, worked out
+// there from masks prepared once per list.
 bool LeavesKingAttacked(int side, int slot, int origin, int destination);
 
 }  // namespace position

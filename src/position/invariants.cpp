@@ -8,9 +8,14 @@
 
 namespace position {
 
-bool PositionOk() {
+namespace {
+
+// The men's records against each other; `material` and `count` come out for the
+// caller to compare with the running totals.
+bool MenAgree(int count[2], int& material) {
     uint64_t colour[2] = {0, 0}, kind[7] = {};
-    int count[2] = {0, 0}, material = 0;
+    count[0] = count[1] = 0;
+    material = 0;
     for (int slot = 1; slot <= 32; ++slot) {
         const PieceRecord& man = PieceTable[slot];
         if (man.square == NoSquare) continue;
@@ -29,16 +34,31 @@ bool PositionOk() {
     for (int k = Pawn; k <= King; ++k) {
         if (kind[k] != KindMask[k]) return false;
     }
-    return KingSquare(0) >= 1 && KingSquare(1) >= 1 && colour[0] == ColourMask[0] && colour[1] == ColourMask[1] &&
-           count[0] == WhitePieceCount && count[1] == BlackPieceCount && material == MaterialBalance &&
-           KeyHistory[Ply] == PositionKey && PawnKeyHistory[Ply] == PawnKey;
+    return KingSquare(0) >= 1 && KingSquare(1) >= 1 && colour[0] == ColourMask[0] && colour[1] == ColourMask[1];
 }
 
-void CheckPositionOk(const char* after) {
-    if (PositionOk()) return;
+void Report(bool ok, const char* after) {
+    if (ok) return;
     std::fprintf(stderr, "torvanell: inconsistent position after %s at ply %d\n", after, Ply);
     std::abort();
 }
+
+}  // namespace
+
+bool MenOk() {
+    int count[2], material;
+    return MenAgree(count, material);
+}
+
+bool PositionOk() {
+    int count[2], material;
+    return MenAgree(count, material) && count[0] == WhitePieceCount && count[1] == BlackPieceCount &&
+           material == MaterialBalance && KeyHistory[Ply] == PositionKey && PawnKeyHistory[Ply] == PawnKey;
+}
+
+void CheckPositionOk(const char* after) { Report(PositionOk(), after); }
+
+void CheckMenOk(const char* after) { Report(MenOk(), after); }
 
 void CheckCondition(bool holds, const char* what) {
     if (holds) return;

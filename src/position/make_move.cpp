@@ -4,24 +4,13 @@
 #include <cstring>
 
 #include "position/invariants.h"
+#include "position/legality.h"
 #include "position/state.h"
 #include "position/tables.h"
 
 namespace position {
 
 namespace {
-
-// Castling rights lost by a move from or to each square: a corner takes its own
-// right away, whatever man stands or lands there.
-constexpr uint32_t CornerRights(int square) {
-    switch (square) {
-        case 1: return WhiteQueenSideRight;
-        case 8: return WhiteKingSideRight;
-        case 57: return BlackQueenSideRight;
-        case 64: return BlackKingSideRight;
-        default: return 0;
-    }
-}
 
 // XOR of the castling keys of a set of rights (PositionFlags bits 1..4).
 inline uint64_t CastleKeys(uint32_t rights) {
@@ -33,42 +22,58 @@ inline uint64_t CastleKeys(uint32_t rights) {
     return key;
 }
 
+// The three makes: the full one; the capture make of quiescence, which leaves
+// castling, the castled and bishop-pair flags and the clock alone; and the make of
+// perft below its root, which keeps only what generation reads (board, piece table,
+// masks, castling rights, en passant, side, ply): no keys, material, counts or clock.
+enum class Mode { Full, Capture, Perft };
+
+template <Mode mode>
 inline UndoRecord& BeginUndo(uint8_t kind) {
     UndoRecord& u = UndoJournal[Ply];
     std::memcpy(u.colourMask, ColourMask, sizeof(ColourMask));
     std::memcpy(u.kindMask, KindMask, sizeof(KindMask));
     u.flags = PositionFlags;
     u.enPassant = EnPassantSquare;
-    u.halfmoveClock = HalfmoveClock;
-    u.material = MaterialBalance;
-    u.whiteCount = WhitePieceCount;
-    u.blackCount = BlackPieceCount;
+    if (mode != Mode::Perft) {
+        u.halfmoveClock = HalfmoveClock;
+        u.material = MaterialBalance;
+        u.whiteCount = WhitePieceCount;
+        u.blackCount = BlackPieceCount;
+    }
     u.kind = kind;
     u.captured = 0;
     u.rook = 0;
     return u;
 }
 
+template <Mode mode>
 inline void FinishMake() {
     ++Ply;
+    if (mode == Mode::Perft) return;
     KeyHistory[Ply] = PositionKey;
     PawnKeyHistory[Ply] = PawnKey;
 }
 
+template <Mode mode>
 inline void LoseMan(int slot, int square, int side) {
     const uint64_t bit = SquareBit(square);
     ColourMask[side] ^= bit;
     KindMask[PieceTable[slot].kind] ^= bit;
     PieceTable[slot].square = NoSquare;
+    if (mode == Mode::Perft) return;
     if (side == 0) --WhitePieceCount; else --BlackPieceCount;
 }
 
 // Moves `slot` from `origin` to `destination` on the board, masks and keys; `kind`
 // is its kind before the move, `newKind` after (they differ on promotion).
+template <Mode mode>
 inline void ShiftMan(int slot, int origin, int destination, int kind, int newKind, int side) {
-    PositionKey ^= PieceKeys[slot][origin] ^ PieceKeys[slot][destination];
-    if (kind == Pawn) PawnKey ^= PieceKeys[slot][origin];
-    if (newKind == Pawn) PawnKey ^= PieceKeys[slot][destination];
+    if (mode != Mode::Perft) {
+        PositionKey ^= PieceKeys[slot][origin] ^ PieceKeys[slot][destination];
+        if (kind == Pawn) PawnKey ^= PieceKeys[slot][origin];
+        if (newKind == Pawn) PawnKey ^= PieceKeys[slot][destination];
+    }
     Board[destination] = slot;
     Board[origin] = 0;
     PieceTable[slot].square = destination;
@@ -79,13 +84,14 @@ inline void ShiftMan(int slot, int origin, int destination, int kind, int newKin
 
 // Castling moves the rook beside the king: from its corner to the square the king
 // crossed.
+template <Mode mode>
 inline void CastleRook(UndoRecord& undo, int side, int origin, int destination) {
     const int base = side == 0 ? 0 : 56;
     const bool kingSide = destination > origin;
     const int rookFrom = kingSide ? base + 8 : base + 1;
     const int rookTo = kingSide ? base + 6 : base + 4;
     const int rook = Board[rookFrom];
-    PositionKey ^= PieceKeys[rook][rookFrom] ^ PieceKeys[rook][rookTo];
+    if (mode != Mode::Perft) PositionKey ^= PieceKeys[rook][rookFrom] ^ PieceKeys[rook][rookTo];
     Board[rookTo] = rook;
     Board[rookFrom] = 0;
     PieceTable[rook].square = rookTo;
@@ -105,14 +111,16 @@ inline uint32_t BishopPairLost(int captured) {
     return side == 0 ? WhiteBishopPair : BlackBishopPair;
 }
 
-// Shared body of both makes; `full` adds castling, rights, bishop pairs and the clock.
-template <bool full>
+template <Mode mode>
 inline void Make(int origin, int destination, int promotion) {
+    constexpr bool full = mode == Mode::Full;
+    constexpr bool keys = mode != Mode::Perft;        // keys, material and counts
+    constexpr bool castling = mode != Mode::Capture;  // rights and the castling rook
     const int us = SideToMove(), them = us ^ 1;
     const int sign = us == 0 ? 1 : -1;
     const int slot = Board[origin];
     const int kind = PieceTable[slot].kind;
-    UndoRecord& undo = BeginUndo(UndoMove);
+    UndoRecord& undo = BeginUndo<mode>(UndoMove);
     undo.slot = static_cast<uint8_t>(slot);
     undo.from = static_cast<uint8_t>(origin);
     undo.to = static_cast<uint8_t>(destination);
@@ -122,14 +130,16 @@ inline void Make(int origin, int destination, int promotion) {
     if (kind == Pawn && destination == EnPassantSquare) {
         const int takenFrom = us == 0 ? destination - 8 : destination + 8;
         const int taken = Board[takenFrom];
-        MaterialBalance += sign * PieceTable[taken].value;
-        PositionKey ^= PieceKeys[taken][takenFrom];
-        PawnKey ^= PieceKeys[taken][takenFrom];
-        LoseMan(taken, takenFrom, them);
+        if (keys) {
+            MaterialBalance += sign * PieceTable[taken].value;
+            PositionKey ^= PieceKeys[taken][takenFrom];
+            PawnKey ^= PieceKeys[taken][takenFrom];
+        }
+        LoseMan<mode>(taken, takenFrom, them);
         Board[takenFrom] = 0;
         undo.captured = static_cast<uint8_t>(taken);
         undo.capturedFrom = static_cast<uint8_t>(takenFrom);
-        ShiftMan(slot, origin, destination, kind, kind, us);
+        ShiftMan<mode>(slot, origin, destination, kind, kind, us);
         EnPassantSquare = NoSquare;
     } else {
         const bool doubleStep = kind == Pawn && std::abs(destination - origin) == 16;
@@ -137,26 +147,28 @@ inline void Make(int origin, int destination, int promotion) {
         const int captured = Board[destination];
         if (captured) {
             resetsClock = true;
-            MaterialBalance += sign * PieceTable[captured].value;
-            PositionKey ^= PieceKeys[captured][destination];
-            if (PieceTable[captured].kind == Pawn) PawnKey ^= PieceKeys[captured][destination];
-            LoseMan(captured, destination, them);
+            if (keys) {
+                MaterialBalance += sign * PieceTable[captured].value;
+                PositionKey ^= PieceKeys[captured][destination];
+                if (PieceTable[captured].kind == Pawn) PawnKey ^= PieceKeys[captured][destination];
+            }
+            LoseMan<mode>(captured, destination, them);
             undo.captured = static_cast<uint8_t>(captured);
             undo.capturedFrom = static_cast<uint8_t>(destination);
             if (full) PositionFlags &= ~BishopPairLost(captured);
         }
-        if (full) {
+        if (castling) {
             uint32_t lost = CornerRights(origin) | CornerRights(destination);
             if (kind == King) {
                 lost |= us == 0 ? (WhiteKingSideRight | WhiteQueenSideRight)
                                 : (BlackKingSideRight | BlackQueenSideRight);
                 if (std::abs(destination - origin) == 2) {
-                    PositionFlags |= us == 0 ? WhiteCastled : BlackCastled;
-                    CastleRook(undo, us, origin, destination);
+                    if (full) PositionFlags |= us == 0 ? WhiteCastled : BlackCastled;
+                    CastleRook<mode>(undo, us, origin, destination);
                 }
             }
             lost &= PositionFlags;
-            PositionKey ^= CastleKeys(lost);
+            if (keys) PositionKey ^= CastleKeys(lost);
             PositionFlags &= ~lost;
         }
         int newKind = kind;
@@ -164,60 +176,20 @@ inline void Make(int origin, int destination, int promotion) {
             newKind = promotion;
             PieceTable[slot].kind = promotion;
             PieceTable[slot].value = PieceValue[promotion];
-            MaterialBalance += sign * (PieceValue[promotion] - PieceValue[Pawn]);
+            if (keys) MaterialBalance += sign * (PieceValue[promotion] - PieceValue[Pawn]);
         }
-        ShiftMan(slot, origin, destination, kind, newKind, us);
+        ShiftMan<mode>(slot, origin, destination, kind, newKind, us);
     }
     if (full) HalfmoveClock = resetsClock ? 0 : HalfmoveClock + 1;
     PositionFlags ^= BlackToMove;
-    PositionKey ^= us == 0 ? WhiteMovedKey : BlackMovedKey;
-    FinishMake();
+    if (keys) PositionKey ^= us == 0 ? WhiteMovedKey : BlackMovedKey;
+    FinishMake<mode>();
 }
 
-}  // namespace
-
-void MakeMove(int origin, int destination, int promotion) {
-    Make<true>(origin, destination, promotion);
-    TORVANELL_CHECK_POSITION("MakeMove");
-}
-
-void MakeCapture(int origin, int destination, int promotion) {
-    Make<false>(origin, destination, promotion);
-    TORVANELL_CHECK_POSITION("MakeCapture");
-}
-
-void MakeNullMove() {
-    UndoRecord& u = UndoJournal[Ply];
-    u.kind = UndoNull;
-    u.flags = PositionFlags;
-    u.enPassant = EnPassantSquare;
-    EnPassantSquare = NoSquare;
-    PositionFlags ^= BlackToMove;
-    PositionKey ^= NullMoveKey;
-    FinishMake();
-    TORVANELL_CHECK_POSITION("MakeNullMove");
-}
-
-void UnmakeMove() {
-    const int previous = Ply - 1;
-    const UndoRecord& u = UndoJournal[previous];
-    PositionKey = KeyHistory[previous];
-    PawnKey = PawnKeyHistory[previous];
-    PositionFlags = u.flags;
-    EnPassantSquare = u.enPassant;
-    Ply = previous;
-    if (u.kind == UndoNull) {
-        TORVANELL_CHECK_POSITION("UnmakeMove");
-        return;
-    }
-
+// Puts back what every make changed on the board, the piece table and the masks.
+inline void RestoreMen(const UndoRecord& u) {
     std::memcpy(ColourMask, u.colourMask, sizeof(ColourMask));
     std::memcpy(KindMask, u.kindMask, sizeof(KindMask));
-    HalfmoveClock = u.halfmoveClock;
-    MaterialBalance = u.material;
-    WhitePieceCount = u.whiteCount;
-    BlackPieceCount = u.blackCount;
-
     const int slot = u.slot;
     Board[u.to] = 0;
     Board[u.from] = slot;
@@ -233,7 +205,64 @@ void UnmakeMove() {
         Board[u.rookFrom] = u.rook;
         PieceTable[u.rook].square = u.rookFrom;
     }
+}
+
+}  // namespace
+
+void MakeMove(int origin, int destination, int promotion) {
+    Make<Mode::Full>(origin, destination, promotion);
+    TORVANELL_CHECK_POSITION("MakeMove");
+}
+
+void MakeCapture(int origin, int destination, int promotion) {
+    Make<Mode::Capture>(origin, destination, promotion);
+    TORVANELL_CHECK_POSITION("MakeCapture");
+}
+
+void MakePerftMove(int origin, int destination, int promotion) {
+    Make<Mode::Perft>(origin, destination, promotion);
+    TORVANELL_CHECK_MEN("MakePerftMove");
+}
+
+void MakeNullMove() {
+    UndoRecord& u = UndoJournal[Ply];
+    u.kind = UndoNull;
+    u.flags = PositionFlags;
+    u.enPassant = EnPassantSquare;
+    EnPassantSquare = NoSquare;
+    PositionFlags ^= BlackToMove;
+    PositionKey ^= NullMoveKey;
+    FinishMake<Mode::Full>();
+    TORVANELL_CHECK_POSITION("MakeNullMove");
+}
+
+void UnmakeMove() {
+    const int previous = Ply - 1;
+    const UndoRecord& u = UndoJournal[previous];
+    PositionKey = KeyHistory[previous];
+    PawnKey = PawnKeyHistory[previous];
+    PositionFlags = u.flags;
+    EnPassantSquare = u.enPassant;
+    Ply = previous;
+    if (u.kind == UndoNull) {
+        TORVANELL_CHECK_POSITION("UnmakeMove");
+        return;
+    }
+    HalfmoveClock = u.halfmoveClock;
+    MaterialBalance = u.material;
+    WhitePieceCount = u.whiteCount;
+    BlackPieceCount = u.blackCount;
+    RestoreMen(u);
     TORVANELL_CHECK_POSITION("UnmakeMove");
+}
+
+void UnmakePerftMove() {
+    --Ply;
+    const UndoRecord& u = UndoJournal[Ply];
+    PositionFlags = u.flags;
+    EnPassantSquare = u.enPassant;
+    RestoreMen(u);
+    TORVANELL_CHECK_MEN("UnmakePerftMove");
 }
 
 }  // namespace position

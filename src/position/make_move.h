@@ -12,10 +12,16 @@ void MakeMove(int origin, int destination, int promotion);
 // castling rights, castled and bishop-pair flags and the half-move clock stay.
 void MakeCapture(int origin, int destination, int promotion);
 
+// The make of perft below its root: board, piece table, masks, castling rights, en
+// passant, side and ply only; keys, key history, material, counts and the clock are
+// left as they were. Taken back only by UnmakePerftMove.
+void MakePerftMove(int origin, int destination, int promotion);
+void UnmakePerftMove();
+
 // Hands the move to the opponent.
 void MakeNullMove();
 
-// Takes back the last make of any kind.
+// Takes back the last make of any other kind.
 void UnmakeMove();
 
 }  // namespace position

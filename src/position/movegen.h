@@ -1,4 +1,4 @@
-// position/movegen.h — legal moves, captures and the perft leaf count.
+// position/movegen.h — legal moves and captures, listed in a fixed order.
 #pragma once
 #include "position/state.h"
 
@@ -13,9 +13,6 @@ MoveList& GenerateMoves();
 // Fills and returns MoveLists[Ply] with the legal captures (king excluded as a
 // victim) and all promotions, slots in decreasing order. No castling, no en passant.
 MoveList& GenerateCaptures();
-
-// The number of moves GenerateMoves would list, without listing them.
-int CountLegalMoves();
 
 // Sets InCheckAtPly[Ply] for the position, then GenerateMoves.
 MoveList& GenerateLegalMoves();

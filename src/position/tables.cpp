@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "position/slider_attacks.h"
+
 namespace position {
 
 Ray RayTable[65][10];
@@ -131,6 +133,7 @@ void DrawKeys() {
 void InitBoardTables() {
     BuildRays();
     BuildMasks();
+    InitSliderAttacks();
     DrawKeys();
 }
 

@@ -1,9 +1,9 @@
 #include "search/ordering.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "eval/piece_square.h"
-#include "position/attacks.h"
 #include "position/bitboards.h"
 #include "position/moves.h"
 #include "position/tables.h"
@@ -25,8 +25,7 @@ constexpr int16_t SecondKillerScore = 512;
 constexpr int32_t HistoryCap = 512;
 constexpr int16_t CheckBonus = 75;
 
-inline bool IsHashMove(const Move& m) {
-    const hash::HashMoveBytes& h = HashMove;
+inline bool IsHashMove(const Move& m, const hash::HashMoveBytes& h) {
     return m.slot == h.slot && m.to == h.to && m.promo == h.promo;
 }
 
@@ -75,13 +74,94 @@ inline bool SliderChecks(int slot, int enemy, int d) {
 
 }  // namespace
 
-int16_t ScoreMove(int i) {
-    const Move& m = MoveLists[Ply].moves[i];
-    if (IsHashMove(m)) return HashMoveScore;
+namespace {
+
+// What the check bonus needs about the enemy king, worked out once per list. The
+// bonus is LeavesKingAttacked asked for the enemy king: in check, or for a king
+// move, whether the enemy king stands attacked once the man has moved (its kind
+// unchanged by a promotion, a castling rook and an en-passant victim left where
+// they are); otherwise whether the first man on the enemy king's line through the
+// square left is ours and slides along that line.
+struct ScoreContext {
+    hash::HashMoveBytes hashMove;
+    bool fullTest;  // the side to move is in check: every move gets the full test
+    int us, them, king;
+    uint64_t occupied;
+    uint64_t ourKinds[7];  // our men by kind
+    uint64_t lineMen;      // our men on the enemy king's lines
+    // Our men alone between the enemy king and one of our sliders that attacks along
+    // that line; per direction from the king, the squares between it and the slider.
+    uint64_t discoverers;
+    uint64_t discoveryLine[9];
+};
+
+ScoreContext PrepareScores(const hash::HashMoveBytes& hashMove) {
+    using namespace position;
+    ScoreContext c;
+    c.hashMove = hashMove;
+    c.fullTest = InCheckAtPly[Ply] != 0;
+    c.us = SideToMove();
+    c.them = c.us ^ 1;
+    c.king = KingSquare(c.them);
+    c.occupied = Occupied();
+    const uint64_t ours = ColourMask[c.us];
+    for (int k = Pawn; k <= King; ++k) c.ourKinds[k] = KindMask[k] & ours;
+    c.lineMen = (BishopMask[c.king] | RookMask[c.king]) & ours;
+    c.discoverers = 0;
+    uint64_t snipers = (BishopMask[c.king] & (c.ourKinds[Bishop] | c.ourKinds[Queen])) |
+                       (RookMask[c.king] & (c.ourKinds[Rook] | c.ourKinds[Queen]));
+    for (; snipers; snipers &= snipers - 1) {
+        const int sniper = FirstSquare(snipers);
+        const uint64_t between = BetweenMask[c.king][sniper];
+        const uint64_t blockers = between & c.occupied;
+        if (!blockers || (blockers & (blockers - 1)) || !(blockers & ours)) continue;
+        c.discoverers |= blockers;
+        c.discoveryLine[DirectionTable[c.king][FirstSquare(blockers)]] = between;
+    }
+    return c;
+}
+
+// The enemy king attacked once our man of `kind` has gone from `from` to `to`.
+inline bool AttackedAfter(const ScoreContext& c, int kind, int from, int to) {
+    using namespace position;
+    const uint64_t fromBit = SquareBit(from), toBit = SquareBit(to);
+    uint64_t men[7];
+    for (int k = Pawn; k <= King; ++k) men[k] = c.ourKinds[k];
+    men[kind] ^= fromBit | toBit;
+    const int k = c.king;
+    if ((PawnAttackMask[c.them][k] & men[Pawn]) | (KnightMask[k] & men[Knight]) | (KingMask[k] & men[King]))
+        return true;
+    // Sliders off the king's lines (or none at all, as in pawn endings) need no lookup.
+    const uint64_t occupied = (c.occupied & ~fromBit) | toBit;
+    const uint64_t diagonal = (men[Bishop] | men[Queen]) & BishopMask[k];
+    const uint64_t straight = (men[Rook] | men[Queen]) & RookMask[k];
+    return (diagonal && (BishopAttacks(k, occupied) & diagonal)) || (straight && (RookAttacks(k, occupied) & straight));
+}
+
+// The line from the enemy king through `from`, as the move leaves it.
+inline bool LineOpened(const ScoreContext& c, int slot, int from, int to) {
+    using namespace position;
+    const uint64_t fromBit = SquareBit(from), toBit = SquareBit(to);
+    if (!(c.lineMen & fromBit)) return false;
+    const int d = DirectionTable[c.king][from];
+    if (c.discoverers & fromBit) {
+        // The slider behind sees the king unless the man stays between them, where
+        // it checks only if it slides along the line itself.
+        return (c.discoveryLine[d] & toBit) ? SlidesAlong(PieceTable[slot].kind, d) : true;
+    }
+    const uint64_t blockers = RayMask[c.king][d] & ((c.occupied & ~fromBit) | toBit);
+    if (!blockers) return false;
+    const int first = NearestOnRay(d, blockers);
+    const int occupant = first == to ? slot : Board[first];
+    return SlotSide(occupant) == c.us && SlidesAlong(PieceTable[occupant].kind, d);
+}
+
+inline int16_t Score(const ScoreContext& c, const Move& m) {
+    if (IsHashMove(m, c.hashMove)) return HashMoveScore;
     if (position::SameMove(m, KillerMoves[Ply][0])) return FirstKillerScore;
     if (position::SameMove(m, KillerMoves[Ply][1])) return SecondKillerScore;
 
-    const int colour = position::SideToMove();
+    const int colour = c.us;
     const int kind = PieceTable[m.slot].kind;
     const int from = PieceTable[m.slot].square;
     const int victim = PieceTable[Board[m.to]].value;
@@ -94,12 +174,15 @@ int16_t ScoreMove(int i) {
         score = static_cast<int16_t>((h + base) / 8);
     }
     if (m.promo != position::NoPromotion) score = static_cast<int16_t>(score + 100 * m.promo);
-    // Outside check this only looks along the line from the enemy king through the
-    // square left, so in practice it rewards discovered checks.
-    if (position::LeavesKingAttacked(colour ^ 1, m.slot, from, m.to))
-        score = static_cast<int16_t>(score + CheckBonus);
+    const bool check = (c.fullTest || kind == position::King) ? AttackedAfter(c, kind, from, m.to)
+                                                              : LineOpened(c, m.slot, from, m.to);
+    if (check) score = static_cast<int16_t>(score + CheckBonus);
     return score;
 }
+
+}  // namespace
+
+int16_t ScoreMove(int i) { return Score(PrepareScores(HashMove), MoveLists[Ply].moves[i]); }
 
 int16_t ScoreCapture(int i) {
     const Move& m = MoveLists[Ply].moves[i];
@@ -113,29 +196,141 @@ int16_t ScoreCapture(int i) {
                                 TableTerm(mover.kind, colour, mover.square, m.to));
 }
 
-void SortMoves(int lo, int hi) {
-    Move* moves = MoveLists[Ply].moves;
+namespace {
+
+// One partition of the quicksort over entries lo..hi (lo < hi): a middle pivot and two
+// inward-moving indices. On return j < i; lo..j and i..hi are left to sort, and the
+// entries between them score as the pivot and are in place.
+inline void Partition(Move* moves, int lo, int hi, int& i, int& j) {
     const int16_t pivot = moves[(lo + hi) / 2].score;
-    int i = lo, j = hi;
+    i = lo;
+    j = hi;
     while (i <= j) {
         while (moves[i].score < pivot) ++i;
         while (moves[j].score > pivot) --j;
         if (i <= j) {
-            const Move swap = moves[i];
-            moves[i] = moves[j];
-            moves[j] = swap;
+            std::swap(moves[i], moves[j]);
             ++i;
             --j;
         }
     }
-    if (lo < j) SortMoves(lo, j);
-    if (i < hi) SortMoves(i, hi);
 }
 
-void OrderMoves() {
+// The two halves of a partition never touch each other, so the order in which they
+// are sorted changes nothing: the stack takes the lower half first and works on the
+// upper one, which leaves entry `upTo` and every entry above it in place.
+void SortDownTo(MoveOrder& order, int upTo) {
+    Move* moves = MoveLists[Ply].moves;
+    while (order.pending > 0) {
+        const int top = order.pending - 1;
+        const int lo = order.lo[top], hi = order.hi[top];
+        if (upTo > hi) return;
+        --order.pending;
+        if (hi == lo + 1) {
+            // Two entries: the procedure swaps them unless the second scores higher.
+            if (moves[hi].score <= moves[lo].score) std::swap(moves[lo], moves[hi]);
+            continue;
+        }
+        int i, j;
+        Partition(moves, lo, hi, i, j);
+        if (lo < j) {
+            order.lo[order.pending] = static_cast<int16_t>(lo);
+            order.hi[order.pending++] = static_cast<int16_t>(j);
+        }
+        if (i < hi) {
+            order.lo[order.pending] = static_cast<int16_t>(i);
+            order.hi[order.pending++] = static_cast<int16_t>(hi);
+        }
+    }
+}
+
+void StartOrder(MoveOrder& order, int lo, int hi) {
+    order.pending = 0;
+    if (lo >= hi) return;
+    order.lo[0] = static_cast<int16_t>(lo);
+    order.hi[0] = static_cast<int16_t>(hi);
+    order.pending = 1;
+}
+
+}  // namespace
+
+void SortMoves(int lo, int hi) {
+    MoveOrder order;
+    StartOrder(order, lo, hi);
+    SortDownTo(order, lo);
+}
+
+namespace {
+
+void ScoreMoves(const hash::HashMoveBytes& hashMove) {
     position::MoveList& list = MoveLists[Ply];
-    for (int i = 1; i <= list.count; ++i) list.moves[i].score = ScoreMove(i);
-    SortMoves(1, list.count);
+    const ScoreContext context = PrepareScores(hashMove);
+    for (int i = 1; i <= list.count; ++i) list.moves[i].score = Score(context, list.moves[i]);
+}
+
+// Entry `i` goes onto the top entry n, to wait there while the rest is unsorted.
+void Park(MoveOrder& order, int i) {
+    position::MoveList& list = MoveLists[Ply];
+    std::swap(list.moves[i], list.moves[list.count]);
+    order.parked = i;
+}
+
+}  // namespace
+
+void OrderMoves() {
+    ScoreMoves(HashMove);
+    SortMoves(1, MoveLists[Ply].count);
+}
+
+// A top score held by one move alone puts that move on top whatever the sort does
+// with the rest, and most nodes need no other. The hash move's score is above any
+// other, so it goes on top before the others are even scored; they are scored when
+// the search asks for a second move, from the same position, killers and history
+// (only this node changes those of its ply, and only when it returns), against the
+// hash move of this node, kept here since the searches below overwrite it.
+void OrderMovesLazily(MoveOrder& order) {
+    position::MoveList& list = MoveLists[Ply];
+    const int n = list.count;
+    StartOrder(order, 1, n);
+    order.hashMove = HashMove;
+    order.parked = 0;
+    order.scored = false;
+    for (int i = n; i >= 1; --i) {
+        if (IsHashMove(list.moves[i], order.hashMove)) {
+            list.moves[i].score = HashMoveScore;
+            Park(order, i);
+            return;
+        }
+    }
+    ScoreMoves(order.hashMove);
+    order.scored = true;
+    int best = n, ties = 0;
+    for (int i = n - 1; i >= 1; --i) {
+        if (list.moves[i].score > list.moves[best].score) {
+            best = i;
+            ties = 0;
+        } else if (list.moves[i].score == list.moves[best].score) {
+            ++ties;
+        }
+    }
+    if (ties == 0) Park(order, best);
+    else SortDownTo(order, n);
+}
+
+const Move& OrderedMove(MoveOrder& order, int i) {
+    Move* moves = MoveLists[Ply].moves;
+    if (order.parked) {
+        const int n = MoveLists[Ply].count;
+        if (i == n) return moves[n];
+        std::swap(moves[order.parked], moves[n]);
+        order.parked = 0;
+        if (!order.scored) {
+            ScoreMoves(order.hashMove);
+            order.scored = true;
+        }
+    }
+    if (order.pending > 0) SortDownTo(order, i);
+    return moves[i];
 }
 
 void OrderCaptures() {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "hash/trans_table.h"
 #include "position/state.h"
 
 namespace search {
@@ -15,6 +16,21 @@ int16_t ScoreCapture(int i);
 void SortMoves(int lo, int hi);
 void OrderMoves();
 void OrderCaptures();
+
+// The same order, sorted only as far as it is read: after OrderMovesLazily the top
+// entry is in place, and OrderedMove(order, i), asked for i = count, count - 1, ...
+// in turn, puts entry i in place first. A node that cuts off early leaves the rest
+// of its list unsorted.
+struct MoveOrder {
+    hash::HashMoveBytes hashMove;  // this node's, as the list is scored against it
+    bool scored = false;
+    int parked = 0;   // entry whose move waits on top, the list unsorted (0 none)
+    int pending = 0;  // ranges of the list still to sort, the highest last
+    int16_t lo[position::MaxMoves / 2 + 1];
+    int16_t hi[position::MaxMoves / 2 + 1];
+};
+void OrderMovesLazily(MoveOrder& order);
+const position::Move& OrderedMove(MoveOrder& order, int i);
 
 // After MakeMove: is the side now to move attacked through `from` or `to`?
 bool GivesCheck(int from, int to);

@@ -125,10 +125,11 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeK
     MoveList& list = GenerateMoves();
     const int n = list.count;
     if (n == 0) return inCheck ? MatedScore(fromRoot) : 0;
+    MoveOrder order;
     if (n == 1)
         ++depth;  // a single reply costs nothing to look at deeper
     else
-        OrderMoves();
+        OrderMovesLazily(order);
 
     const int16_t baseDepth = depth;
     bool raised = false;
@@ -137,7 +138,7 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeK
 
     // Sorted by ascending score: the best-ordered move is the last.
     for (int i = n; i >= 1; --i) {
-        const Move m = list.moves[i];
+        const Move m = OrderedMove(order, i);
         const int from = PieceTable[m.slot].square;
         const int to = m.to;
         const int kindMoved = PieceTable[m.slot].kind;

@@ -8,6 +8,7 @@
 #include "hash/trans_table.h"
 #include "position/attacks.h"
 #include "position/make_move.h"
+#include "position/move_count.h"
 #include "position/movegen.h"
 #include "position/moves.h"
 #include "position/state.h"
@@ -48,12 +49,17 @@ std::string PerftSummary(uint64_t nodes, uint64_t elapsed) {
     return text;
 }
 
+// Below the root perft reads nothing but the moves, so it plays them with the
+// lighter make, and it counts the last two plies from the masks without playing them.
 void Perft(int depth) {
     using namespace position;
     const bool root = Ply == hash::SearchGeneration;
     if (depth == 1) {
-        // The count finds any check itself; the leaves are not made.
         search::NodeCount += static_cast<uint64_t>(CountLegalMoves());
+        return;
+    }
+    if (depth == 2 && !root) {
+        search::NodeCount += CountMovesTwoPlies(CurrentMasks());
         return;
     }
     const MoveList& list = GenerateLegalMoves();
@@ -61,12 +67,16 @@ void Perft(int depth) {
     for (int i = 1; i <= list.count; ++i) {
         const Move& m = list.moves[i];
         const int from = PieceTable[m.slot].square;
-        MakeMove(from, m.to, PromotionArg(m));
-        Perft(depth - 1);
-        UnmakeMove();
         if (root) {
+            MakeMove(from, m.to, PromotionArg(m));
+            Perft(depth - 1);
+            UnmakeMove();
             WriteRootLine(from, m, search::NodeCount - previous);
             previous = search::NodeCount;
+        } else {
+            MakePerftMove(from, m.to, PromotionArg(m));
+            Perft(depth - 1);
+            UnmakePerftMove();
         }
     }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "position/move_count.h"
 #include "position/tables.h"
 #include "position_fixture.h"
 #include "reference_generator.h"
@@ -36,12 +39,16 @@ uint64_t CheckedPerft(int depth, int& failures) {
     if (!SameLists(captures, MoveLists[Ply]) && failures++ < 3)
         ADD_FAILURE() << "captures differ at ply " << Ply << ": " << Texts(captures);
     if (depth == 1) return expected.size();
-    uint64_t nodes = 0;
+    uint64_t nodes = 0, replies = 0;
     for (const Move& m : expected) {
         MakeMove(PieceTable[m.slot].square, m.to, PromotionArg(m));
+        InCheckAtPly[Ply] = KingAttacked(SideToMove());
+        replies += reference::Moves().size();
         nodes += CheckedPerft(depth - 1, failures);
         UnmakeMove();
     }
+    if (CountMovesTwoPlies(CurrentMasks()) != replies && failures++ < 3)
+        ADD_FAILURE() << "two-ply count differs at ply " << Ply;
     return nodes;
 }
 

@@ -6,6 +6,7 @@
 
 #include "eval/evaluate.h"
 #include "position/make_move.h"
+#include "position/move_count.h"
 #include "position/move_text.h"
 #include "position/movegen.h"
 #include "position/moves.h"

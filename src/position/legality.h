@@ -1,0 +1,178 @@
+// position/legality.h — what decides legality at a node, from the occupancy masks
+// alone: the generators and the move counts share it.
+#pragma once
+#include <cstdint>
+#include <cstring>
+
+#include "position/bitboards.h"
+#include "position/state.h"
+#include "position/tables.h"
+
+namespace position {
+
+// The position as masks: enough to list or count its legal moves. Only the side to
+// move and the castling rights are read from the flags.
+struct MaskPosition {
+    uint64_t colour[2];
+    uint64_t kind[7];  // [0] unused
+    int32_t enPassant;
+    uint32_t flags;
+};
+
+inline MaskPosition CurrentMasks() {
+    MaskPosition p;
+    std::memcpy(p.colour, ColourMask, sizeof p.colour);
+    std::memcpy(p.kind, KindMask, sizeof p.kind);
+    p.enPassant = EnPassantSquare;
+    p.flags = PositionFlags;
+    return p;
+}
+
+// The men pinned to the king, the checkers, and the squares a non-king man may go
+// to (none in double check, the checking line in single check). A man never
+// captures the enemy king.
+struct Legality {
+    int us, them, king;
+    uint64_t own, enemy, occupied;
+    uint64_t checkers, pinned;
+    uint64_t usable;  // empty or enemy, but not the enemy king
+    uint64_t target;  // usable squares that also meet a check
+    // The enemy's men by the way they attack, and the squares its pawns, knights and
+    // king attack, for the king's safety tests.
+    uint64_t enemyPawns, enemyKnights, enemyKing, enemyDiagonal, enemyStraight;
+    uint64_t stepAttacks;
+};
+
+inline uint64_t PinnedMen(const Legality& L) {
+    uint64_t snipers = ((BishopMask[L.king] & L.enemyDiagonal) | (RookMask[L.king] & L.enemyStraight));
+    uint64_t pinned = 0;
+    while (snipers) {
+        const int sniper = FirstSquare(snipers);
+        snipers &= snipers - 1;
+        const uint64_t between = BetweenMask[L.king][sniper] & L.occupied;
+        if (between && !(between & (between - 1)) && (between & L.own)) pinned |= between;
+    }
+    return pinned;
+}
+
+// The squares the enemy's pawns, knights and king attack.
+template <int us>
+inline void FindStepAttacks(Legality& L) {
+    constexpr uint64_t notFileA = ~0x0101010101010101ULL, notFileH = ~0x8080808080808080ULL;
+    const uint64_t pawns = L.enemyPawns;
+    L.stepAttacks = us == 0 ? ((pawns & notFileA) >> 9) | ((pawns & notFileH) >> 7)
+                            : ((pawns & notFileA) << 7) | ((pawns & notFileH) << 9);
+    for (uint64_t b = L.enemyKnights; b; b &= b - 1) L.stepAttacks |= KnightMask[FirstSquare(b)];
+    if (L.enemyKing) L.stepAttacks |= KingMask[FirstSquare(L.enemyKing)];
+}
+
+// For side `us` to move in `p`. Without `steps` the king's safety tests wait for
+// FindStepAttacks.
+template <int us, bool steps = true>
+inline Legality Prepare(const MaskPosition& p) {
+    Legality L;
+    L.us = us;
+    L.them = us ^ 1;
+    L.own = p.colour[L.us];
+    L.enemy = p.colour[L.them];
+    L.king = FirstSquare(p.kind[King] & L.own);
+    L.occupied = L.own | L.enemy;
+    L.enemyPawns = p.kind[Pawn] & L.enemy;
+    L.enemyKnights = p.kind[Knight] & L.enemy;
+    L.enemyKing = p.kind[King] & L.enemy;
+    L.enemyDiagonal = (p.kind[Bishop] | p.kind[Queen]) & L.enemy;
+    L.enemyStraight = (p.kind[Rook] | p.kind[Queen]) & L.enemy;
+    const int k = L.king;
+    // A slider that shares no line with the king on an empty board cannot check it.
+    L.checkers = (PawnAttackMask[L.us][k] & L.enemyPawns) | (KnightMask[k] & L.enemyKnights) |
+                 (KingMask[k] & L.enemyKing);
+    if (BishopMask[k] & L.enemyDiagonal) L.checkers |= BishopAttacks(k, L.occupied) & L.enemyDiagonal;
+    if (RookMask[k] & L.enemyStraight) L.checkers |= RookAttacks(k, L.occupied) & L.enemyStraight;
+    L.pinned = PinnedMen(L);
+    if (steps) FindStepAttacks<us>(L);
+    L.usable = ~L.own & ~L.enemyKing;
+    L.target = L.usable;
+    if (L.checkers) {
+        if (L.checkers & (L.checkers - 1)) L.target = 0;
+        else L.target &= BetweenMask[L.king][FirstSquare(L.checkers)] | L.checkers;
+    }
+    return L;
+}
+
+// The king may stand on `to`: no enemy man attacks it once the king has left its square.
+inline bool KingMayGo(const Legality& L, int to) {
+    if (L.stepAttacks & SquareBit(to)) return false;
+    const uint64_t occupied = L.occupied ^ SquareBit(L.king);
+    return !((BishopAttacks(to, occupied) & L.enemyDiagonal) | (RookAttacks(to, occupied) & L.enemyStraight));
+}
+
+// The pawn on `q` may take en passant onto `ep` (NoSquare: no such square), by the
+// file rules of the generator.
+inline bool TakesEnPassant(int us, int q, int ep) {
+    if (ep == NoSquare || RankOfSquare[ep] != (us == 0 ? 6 : 3)) return false;
+    if (us == 0) return (ep - 9 == q && FileOfSquare[ep] > 1) || (ep - 7 == q && FileOfSquare[ep] < 8);
+    return (ep + 7 == q && FileOfSquare[ep] > 1) || (ep + 9 == q && FileOfSquare[ep] < 8);
+}
+
+// En passant lifts two pawns off the board, so it gets the full attack test.
+inline bool EnPassantLegal(const Legality& L, int from, int ep) {
+    const int taken = L.us == 0 ? ep - 8 : ep + 8;
+    const uint64_t occupied = (L.occupied ^ SquareBit(from) ^ SquareBit(taken)) | SquareBit(ep);
+    const int k = L.king;
+    if (PawnAttackMask[L.us][k] & L.enemyPawns & ~SquareBit(taken)) return false;
+    if (KnightMask[k] & L.enemyKnights) return false;
+    if (KingMask[k] & L.enemyKing) return false;
+    if (BishopAttacks(k, occupied) & L.enemyDiagonal) return false;
+    if (RookAttacks(k, occupied) & L.enemyStraight) return false;
+    return true;
+}
+
+constexpr uint32_t AllCastlingRights =
+    WhiteKingSideRight | WhiteQueenSideRight | BlackKingSideRight | BlackQueenSideRight;
+constexpr uint32_t CastlingRights(int side) {
+    return side ? BlackKingSideRight | BlackQueenSideRight : WhiteKingSideRight | WhiteQueenSideRight;
+}
+
+// Castling rights lost by a move from or to each square (1..64): a corner takes its
+// own right away, whatever man stands or lands there.
+constexpr struct CornerRightsTable {
+    uint8_t rights[65] = {};
+    constexpr CornerRightsTable() {
+        rights[1] = WhiteQueenSideRight;
+        rights[8] = WhiteKingSideRight;
+        rights[57] = BlackQueenSideRight;
+        rights[64] = BlackKingSideRight;
+    }
+} CornerRightsOf;
+constexpr uint32_t CornerRights(int square) { return CornerRightsOf.rights[square]; }
+
+// Castling with the right kept: the squares between king and rook are empty and
+// the two the king crosses are safe. Whether the king stands in check is the
+// caller's test; the rights imply king and rook on their squares.
+inline int KingHome(int us) { return us ? 61 : 5; }
+
+// The right is kept and the squares between king and rook are empty.
+inline bool KingSideCastleFree(const MaskPosition& p, const Legality& L) {
+    const int e = KingHome(L.us);
+    return (p.flags & (L.us ? BlackKingSideRight : WhiteKingSideRight)) &&
+           !(L.occupied & (SquareBit(e + 1) | SquareBit(e + 2)));
+}
+
+inline bool QueenSideCastleFree(const MaskPosition& p, const Legality& L) {
+    const int e = KingHome(L.us);
+    return (p.flags & (L.us ? BlackQueenSideRight : WhiteQueenSideRight)) &&
+           !(L.occupied & (SquareBit(e - 1) | SquareBit(e - 2) | SquareBit(e - 3)));
+}
+
+// ...and the two squares the king crosses are safe.
+inline bool KingSideCastleOpen(const MaskPosition& p, const Legality& L) {
+    const int e = KingHome(L.us);
+    return KingSideCastleFree(p, L) && KingMayGo(L, e + 1) && KingMayGo(L, e + 2);
+}
+
+inline bool QueenSideCastleOpen(const MaskPosition& p, const Legality& L) {
+    const int e = KingHome(L.us);
+    return QueenSideCastleFree(p, L) && KingMayGo(L, e - 1) && KingMayGo(L, e - 2);
+}
+
+}  // namespace position

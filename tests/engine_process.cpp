@@ -30,8 +30,10 @@ bool Sanitized() {
     return flag != nullptr && flag[0] != '\0' && flag[0] != '0';
 }
 
-EngineProcess::EngineProcess() {
-    const child_pipes::Child child = child_pipes::Start(TORVANELL_BINARY, false);
+EngineProcess::EngineProcess() : EngineProcess(std::vector<std::string>{TORVANELL_BINARY}) {}
+
+EngineProcess::EngineProcess(const std::vector<std::string>& command) {
+    const child_pipes::Child child = child_pipes::Start(command, false);
     if (child.pid < 0) return;
     pid_ = child.pid;
     toEngine_ = child.toChild;

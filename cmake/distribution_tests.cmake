@@ -41,20 +41,15 @@ ExternalProject_Add_Step(portable_build package
   ALWAYS ON
   LOG ON)
 
-set(test_helpers ${CMAKE_SOURCE_DIR}/tests/engine_process.cpp ${CMAKE_SOURCE_DIR}/tests/child_pipes.cpp
-                 ${CMAKE_SOURCE_DIR}/tests/uci_script.cpp)
-
 # Wine: one prefix for all its tests, set up once before them.
 set(wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
 set(wine_setup ${CMAKE_SOURCE_DIR}/tests/wine/init_prefix.sh)
 add_test(NAME wine_prefix COMMAND sh ${wine_setup} "${wine_seen}" ${wine_prefix})
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 600)
 file(GLOB WINE_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/*.cpp)
-add_executable(torvanell_wine_tests ${WINE_TEST_SOURCES} ${test_helpers})
-target_include_directories(torvanell_wine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(torvanell_wine_tests PRIVATE GTest::gtest GTest::gtest_main)
+add_executable(torvanell_wine_tests ${WINE_TEST_SOURCES})
+target_link_libraries(torvanell_wine_tests PRIVATE torvanell_test_support GTest::gtest GTest::gtest_main)
 target_compile_definitions(torvanell_wine_tests PRIVATE
-  TORVANELL_BINARY="$<TARGET_FILE:torvanell>"
   TORVANELL_WINDOWS_DIR="${windows_dir_seen}"
   TORVANELL_WINE="${wine_seen}"
   TORVANELL_WINE_PREFIX="${wine_prefix}"
@@ -74,11 +69,9 @@ else()
   set(dpkg_deb_seen "")
 endif()
 file(GLOB PACKAGE_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/package/*.cpp)
-add_executable(torvanell_package_tests ${PACKAGE_TEST_SOURCES} ${test_helpers})
-target_include_directories(torvanell_package_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(torvanell_package_tests PRIVATE GTest::gtest GTest::gtest_main)
+add_executable(torvanell_package_tests ${PACKAGE_TEST_SOURCES})
+target_link_libraries(torvanell_package_tests PRIVATE torvanell_test_support GTest::gtest GTest::gtest_main)
 target_compile_definitions(torvanell_package_tests PRIVATE
-  TORVANELL_BINARY="$<TARGET_FILE:torvanell>"
   TORVANELL_PACKAGE="${TORVANELL_PORTABLE_DIR}/torvanell_${PROJECT_VERSION}_amd64.deb"
   TORVANELL_DPKG_DEB="${dpkg_deb_seen}"
   TORVANELL_WORK_DIR="${CMAKE_BINARY_DIR}")

@@ -23,17 +23,23 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Veldrane)
 set(CPACK_PACKAGE_CONTACT "Veldrane")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "UCI chess engine")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "A console program that chess GUIs and match managers start and drive over\n"
-  " the Universal Chess Interface (UCI). It searches by iterative deepening with\n"
-  " a principal variation search, reports its progress in info lines, ponders,\n"
-  " and counts move trees with perft. Built for any x86-64 processor.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A console program that chess GUIs and match managers start and drive over
+the Universal Chess Interface (UCI). It searches by iterative deepening with
+a principal variation search, reports its progress in info lines, ponders,
+and counts move trees with perft. Built for any x86-64 processor.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Named here so that packaging needs no dpkg to ask.
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
-# The C++ run time is linked in, so the C library is the only dependency.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34)")
+# The C++ run time is linked in, so the C library is the only dependency, and a
+# binary needs no newer one than it was built with.
+execute_process(COMMAND getconf GNU_LIBC_VERSION OUTPUT_VARIABLE glibc_version OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REGEX MATCH "[0-9]+\\.[0-9]+" glibc_version "${glibc_version}")
+if(glibc_version)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${glibc_version})")
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

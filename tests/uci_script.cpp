@@ -1,8 +1,10 @@
 #include "uci_script.h"
 
-#include <regex>
+#include <string_view>
 
 namespace uci_script {
+
+int StopReplyLimitMs = StopReplyMs;
 
 namespace {
 
@@ -14,6 +16,74 @@ const std::vector<std::string> IdentificationLines = {
 };
 
 constexpr size_t StartMoveCount = 20;
+
+// Plain parsing: the pattern library would cost the sanitized build a long compile.
+bool IsDigits(std::string_view text) {
+    if (text.empty()) return false;
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool IsSquare(std::string_view text) {
+    return text.size() == 2 && text[0] >= 'a' && text[0] <= 'h' && text[1] >= '1' && text[1] <= '8';
+}
+
+bool IsMoveText(std::string_view text) {
+    if (text.size() != 4 && text.size() != 5) return false;
+    if (text.size() == 5 && std::string_view("nbrq").find(text[4]) == std::string_view::npos) return false;
+    return IsSquare(text.substr(0, 2)) && IsSquare(text.substr(2, 2));
+}
+
+// Cuts `prefix` off the front of `text`; false when it is not there.
+bool Consume(std::string_view& text, std::string_view prefix) {
+    if (text.substr(0, prefix.size()) != prefix) return false;
+    text.remove_prefix(prefix.size());
+    return true;
+}
+
+// Cuts the leading digits off `text` and returns them (empty when there are none).
+std::string_view Number(std::string_view& text) {
+    size_t end = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    const std::string_view digits = text.substr(0, end);
+    text.remove_prefix(end);
+    return digits;
+}
+
+// "e2e4 : 13160" gives 13160; anything else -1.
+int64_t RootCount(std::string_view line) {
+    const size_t separator = line.find(" : ");
+    if (separator == std::string_view::npos || !IsMoveText(line.substr(0, separator))) return -1;
+    const std::string_view count = line.substr(separator + 3);
+    return IsDigits(count) ? std::stoll(std::string(count)) : -1;
+}
+
+// "Nombre de noeuds : 197281 ; Temps :   0.012s ; vitesse : 16440083 nps" gives
+// "197281"; anything else nothing.
+std::string SummaryTotal(std::string_view line) {
+    if (!Consume(line, "Nombre de noeuds : ")) return "";
+    const std::string_view total = Number(line);
+    if (total.empty() || !Consume(line, " ; Temps : ")) return "";
+    while (Consume(line, " ")) {
+    }
+    const bool timeRead = !Number(line).empty() && Consume(line, ".") && Number(line).size() == 3 && Consume(line, "s");
+    if (!timeRead || !Consume(line, " ; vitesse : ") || Number(line).empty() || line != " nps") return "";
+    return std::string(total);
+}
+
+// The text with the number after every `key` (" time ") replaced, or cut together
+// with the key when `replacement` is empty.
+std::string ReplaceNumberAfter(std::string text, std::string_view key, std::string_view replacement) {
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        size_t end = at + key.size();
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end == at + key.size()) continue;
+        const std::string with = replacement.empty() ? std::string() : std::string(key) + std::string(replacement);
+        text.replace(at, end - at, with);
+    }
+    return text;
+}
 
 class Session {
 public:
@@ -70,30 +140,28 @@ public:
     }
 
     void Perft(int depth, size_t rootMoves) {
-        static const std::regex rootLine(R"(([a-h][1-8][a-h][1-8][nbrq]?) : (\d+))");
-        static const std::regex summary(R"(Nombre de noeuds : (\d+) ; Temps : +\d+\.\d{3}s ; vitesse : \d+ nps)");
         Send("perft " + std::to_string(depth));
         int64_t sum = 0;
         for (size_t i = 0; i < rootMoves; ++i) {
             const auto line = Next();
-            std::smatch m;
             if (!line) return;
-            if (!std::regex_match(*line, m, rootLine)) {
+            const int64_t count = RootCount(*line);
+            if (count < 0) {
                 Fail("perft root line \"" + *line + "\"");
                 continue;
             }
-            sum += std::stoll(m[2].str());
+            sum += count;
             transcript_.perft.push_back(*line);
         }
         const auto last = Next();
-        std::smatch m;
         if (!last) return;
-        if (!std::regex_match(*last, m, summary)) {
+        const std::string total = SummaryTotal(*last);
+        if (total.empty()) {
             Fail("perft summary \"" + *last + "\"");
             return;
         }
-        if (std::stoll(m[1].str()) != sum) Fail("perft total " + m[1].str() + " is not the sum of its root lines");
-        transcript_.perft.push_back("Nombre de noeuds : " + m[1].str());
+        if (std::stoll(total) != sum) Fail("perft total " + total + " is not the sum of its root lines");
+        transcript_.perft.push_back("Nombre de noeuds : " + total);
     }
 
     void SearchToDepth(int depth) {
@@ -121,7 +189,7 @@ public:
         Send("stop");
         if (UntilBestMove().empty()) return;
         const uint64_t took = engine_.NowMs() - sent;
-        if (took > StopReplyMs) Fail("bestmove came " + std::to_string(took) + " ms after stop");
+        if (took > static_cast<uint64_t>(StopReplyLimitMs)) Fail("bestmove came " + std::to_string(took) + " ms after stop");
     }
 
     void ExitsWithZero() {
@@ -202,10 +270,8 @@ Transcript PlayAwkwardLines(Engine& engine) {
 }
 
 std::string WithoutTimes(const std::string& line) {
-    static const std::regex time(R"( time \d+)");
-    static const std::regex speed(R"( nps \d+)");
     if (line.rfind("info ", 0) == 0 && line.find(" pv ") == std::string::npos) return std::string();
-    return std::regex_replace(std::regex_replace(line, time, " time T"), speed, "");
+    return ReplaceNumberAfter(ReplaceNumberAfter(line, " time ", "T"), " nps ", "");
 }
 
 }  // namespace uci_script

@@ -32,6 +32,8 @@ public:
 // of what is checked is the second between "stop" and "bestmove".
 constexpr int ReplyTimeoutMs = 30000;
 constexpr int StopReplyMs = 1000;
+// A sanitized build, several times slower between its polls, may take longer.
+extern int StopReplyLimitMs;
 
 struct Transcript {
     std::vector<std::string> failures;      // empty when every check held

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -74,9 +75,11 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndItsEngineAnswersUci) {
     ASSERT_TRUE(IsFile(Package)) << Package;
 
     const CommandRun fields =
-        RunCommand("'" + DpkgDeb + "' --field '" + Package + "' Package Version Architecture Section Depends");
-    EXPECT_EQ(fields.output,
-              "Package: torvanell\nVersion: 2.2.1\nArchitecture: amd64\nSection: games\nDepends: libc6 (>= 2.34)\n");
+        RunCommand("'" + DpkgDeb + "' --field '" + Package + "' Package Version Architecture Section");
+    EXPECT_EQ(fields.output, "Package: torvanell\nVersion: 2.2.1\nArchitecture: amd64\nSection: games\n");
+    // The C library alone: the C++ run time is linked in.
+    const CommandRun depends = RunCommand("'" + DpkgDeb + "' --field '" + Package + "' Depends");
+    EXPECT_TRUE(std::regex_match(depends.output, std::regex(R"(libc6 \(>= 2\.\d+\)\n)"))) << depends.output;
 
     ScratchRoot root;
     ASSERT_EQ(RunCommand("'" + DpkgDeb + "' -x '" + Package + "' '" + root.Path() + "'").exitCode, 0);

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "engine_process.h"
+#include "piped_engine.h"
 #include "terminal.h"
-#include "uci_script.h"
 
-using testing_engine::EngineProcess;
+using testing_engine::Joined;
+using testing_engine::PlaySession;
 using uci_script::Transcript;
 
 namespace {
@@ -61,52 +61,10 @@ std::string WindowsPath(std::string path) {
     return "Z:" + path;
 }
 
-// uci_script's view of an engine started by EngineProcess.
-class PipedEngine : public uci_script::Engine {
-public:
-    explicit PipedEngine(EngineProcess& process) : process_(process) {}
-    bool Send(const std::string& bytes) override { return process_.Send(bytes); }
-    std::optional<std::string> NextLine(int timeoutMs) override {
-        if (!bannerGiven_) {
-            bannerGiven_ = true;
-            if (process_.Lines().empty()) return std::nullopt;
-            return process_.Banner();
-        }
-        return process_.WaitFor([](const std::string&) { return true; }, timeoutMs);
-    }
-    void CloseInput() override { process_.CloseInput(); }
-    int WaitExit(int timeoutMs) override { return process_.WaitExit(timeoutMs); }
-    std::string RawOutput() override { return process_.RawOutput(); }
-    uint64_t NowMs() override {
-        timespec t;
-        clock_gettime(CLOCK_MONOTONIC, &t);
-        return static_cast<uint64_t>(t.tv_sec) * 1000 + static_cast<uint64_t>(t.tv_nsec) / 1000000;
-    }
-
-private:
-    EngineProcess& process_;
-    bool bannerGiven_ = false;
-};
-
-using Play = Transcript (*)(uci_script::Engine&);
-
-Transcript PlayAgainst(const std::vector<std::string>& command, Play play) {
-    EngineProcess process(command);
-    if (!process.Started()) return Transcript{{"could not start " + command[0]}, {}, {}};
-    PipedEngine engine(process);
-    return play(engine);
-}
-
 // The Linux build of this source: what every Windows run must reproduce.
 const Transcript& LinuxGame() {
-    static const Transcript game = PlayAgainst({TORVANELL_BINARY}, uci_script::PlayGame);
+    static const Transcript game = PlaySession({TORVANELL_BINARY}, uci_script::PlayGame);
     return game;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\n";
-    return text;
 }
 
 void ExpectCleanRun(const std::string& name, const Transcript& t) {
@@ -188,9 +146,9 @@ TEST(WindowsBuild, PlaysOverAnonymousPipesAsTheLinuxBuild) {
 // Wine cannot peek at a POSIX pipe: the engine reads it on a thread of its own.
 TEST(WindowsBuild, PlaysWithAPosixPipeAsInputAsTheLinuxBuild) {
     SKIP_WITHOUT_WINDOWS_TOOLS();
-    ExpectSameGame("game", PlayAgainst({Wine, Engine}, uci_script::PlayGame));
-    ExpectCleanRun("input ends", PlayAgainst({Wine, Engine}, uci_script::PlayUntilInputEnds));
-    ExpectCleanRun("awkward lines", PlayAgainst({Wine, Engine}, uci_script::PlayAwkwardLines));
+    ExpectSameGame("game", PlaySession({Wine, Engine}, uci_script::PlayGame));
+    ExpectCleanRun("input ends", PlaySession({Wine, Engine}, uci_script::PlayUntilInputEnds));
+    ExpectCleanRun("awkward lines", PlaySession({Wine, Engine}, uci_script::PlayAwkwardLines));
 }
 
 // On a terminal Wine gives the driver a console; the engine inherits its input and

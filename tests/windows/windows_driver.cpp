@@ -24,6 +24,63 @@
 namespace {
 
 constexpr DWORD ReadChunk = 65536;
+constexpr DWORD WindowSizeEvents = 0x8;  // ENABLE_WINDOW_INPUT
+constexpr DWORD MouseEvents = 0x10;      // ENABLE_MOUSE_INPUT
+
+HANDLE OpenConsoleInput(SECURITY_ATTRIBUTES* inherit) {
+    return CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, inherit,
+                       OPEN_EXISTING, 0, nullptr);
+}
+
+void AddKey(std::vector<INPUT_RECORD>& records, char c, WORD key, DWORD modifiers) {
+    for (const BOOL down : {TRUE, FALSE}) {
+        INPUT_RECORD r{};
+        r.EventType = KEY_EVENT;
+        r.Event.KeyEvent.bKeyDown = down;
+        r.Event.KeyEvent.wRepeatCount = 1;
+        r.Event.KeyEvent.wVirtualKeyCode = key;
+        r.Event.KeyEvent.wVirtualScanCode = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+        r.Event.KeyEvent.uChar.AsciiChar = c;
+        r.Event.KeyEvent.dwControlKeyState = modifiers;
+        records.push_back(r);
+    }
+}
+
+bool WriteEvents(HANDLE console, const std::vector<INPUT_RECORD>& records) {
+    DWORD written = 0;
+    return WriteConsoleInputA(console, records.data(), static_cast<DWORD>(records.size()), &written) &&
+           written == records.size();
+}
+
+bool TypeKeyInto(HANDLE console, char c, WORD key, DWORD modifiers) {
+    std::vector<INPUT_RECORD> records;
+    AddKey(records, c, key, modifiers);
+    return WriteEvents(console, records);
+}
+
+// Each byte as a key press; a line feed is the Enter key. Events that are no key
+// come first (focus, as when the user clicks into the window; mouse and window
+// size, which the engine asks not to get but which are written here anyway):
+// they must not count as input.
+bool TypeInto(HANDLE console, const std::string& bytes) {
+    std::vector<INPUT_RECORD> records(3);
+    records[0].EventType = FOCUS_EVENT;
+    records[0].Event.FocusEvent.bSetFocus = TRUE;
+    records[1].EventType = MOUSE_EVENT;
+    records[1].Event.MouseEvent.dwButtonState = FROM_LEFT_1ST_BUTTON_PRESSED;
+    records[2].EventType = WINDOW_BUFFER_SIZE_EVENT;
+    records[2].Event.WindowBufferSizeEvent.dwSize = COORD{100, 40};
+    for (const char c : bytes) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            AddKey(records, '\r', VK_RETURN, 0);
+            continue;
+        }
+        const SHORT scan = VkKeyScanA(c);
+        AddKey(records, c, static_cast<WORD>(scan & 0xff), (scan & 0x100) ? SHIFT_PRESSED : 0);
+    }
+    return WriteEvents(console, records);
+}
 
 // The engine as a child process: its output always on a pipe, its input on a pipe
 // or on our console, where each byte is typed as a key.
@@ -35,10 +92,8 @@ public:
         if (!CreatePipe(&fromEngine_, &outWrite, &inherit, 0)) return;
         SetHandleInformation(fromEngine_, HANDLE_FLAG_INHERIT, 0);
         if (console_) {
-            inRead = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                 OPEN_EXISTING, 0, nullptr);
-            toEngine_ = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
+            inRead = OpenConsoleInput(&inherit);
+            toEngine_ = OpenConsoleInput(nullptr);
         } else if (CreatePipe(&inRead, &toEngine_, &inherit, 0)) {
             SetHandleInformation(toEngine_, HANDLE_FLAG_INHERIT, 0);
         }
@@ -144,51 +199,8 @@ private:
         return got > 0;
     }
 
-    void AddKey(std::vector<INPUT_RECORD>& records, char c, WORD key, DWORD modifiers) {
-        for (const BOOL down : {TRUE, FALSE}) {
-            INPUT_RECORD r{};
-            r.EventType = KEY_EVENT;
-            r.Event.KeyEvent.bKeyDown = down;
-            r.Event.KeyEvent.wRepeatCount = 1;
-            r.Event.KeyEvent.wVirtualKeyCode = key;
-            r.Event.KeyEvent.wVirtualScanCode = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
-            r.Event.KeyEvent.uChar.AsciiChar = c;
-            r.Event.KeyEvent.dwControlKeyState = modifiers;
-            records.push_back(r);
-        }
-    }
-
-    bool Write(const std::vector<INPUT_RECORD>& records) {
-        DWORD written = 0;
-        return WriteConsoleInputA(toEngine_, records.data(), static_cast<DWORD>(records.size()), &written) &&
-               written == records.size();
-    }
-
-    bool TypeKey(char c, WORD key, DWORD modifiers) {
-        std::vector<INPUT_RECORD> records;
-        AddKey(records, c, key, modifiers);
-        return Write(records);
-    }
-
-    // Each byte as a key press; a line feed is the Enter key. A focus event comes
-    // first, as when the user clicks into the window: it must not count as input.
-    bool Type(const std::string& bytes) {
-        std::vector<INPUT_RECORD> records;
-        INPUT_RECORD focus{};
-        focus.EventType = FOCUS_EVENT;
-        focus.Event.FocusEvent.bSetFocus = TRUE;
-        records.push_back(focus);
-        for (const char c : bytes) {
-            if (c == '\r') continue;
-            if (c == '\n') {
-                AddKey(records, '\r', VK_RETURN, 0);
-                continue;
-            }
-            const SHORT scan = VkKeyScanA(c);
-            AddKey(records, c, static_cast<WORD>(scan & 0xff), (scan & 0x100) ? SHIFT_PRESSED : 0);
-        }
-        return Write(records);
-    }
+    bool TypeKey(char c, WORD key, DWORD modifiers) { return TypeKeyInto(toEngine_, c, key, modifiers); }
+    bool Type(const std::string& bytes) { return TypeInto(toEngine_, bytes); }
 
     bool console_;
     HANDLE process_ = nullptr;
@@ -221,12 +233,32 @@ bool Play(std::ofstream& out, const std::string& program, bool console) {
     for (const auto& run : runs) {
         // A console line is limited to what a user could type.
         if (console && run.play == uci_script::PlayAwkwardLines) continue;
-        ChildEngine engine(program, console);
+        // The engine must drop the window-size and mouse events from the console's
+        // mode, keep the other bits, and throw away what was typed before it started.
+        const HANDLE consoleInput = console ? OpenConsoleInput(nullptr) : INVALID_HANDLE_VALUE;
+        DWORD userMode = 0;
+        if (console) {
+            GetConsoleMode(consoleInput, &userMode);
+            SetConsoleMode(consoleInput, userMode | WindowSizeEvents | MouseEvents);
+            TypeInto(consoleInput, "isready\n");
+        }
         uci_script::Transcript t;
-        if (engine.Started())
-            t = run.play(engine);
-        else
-            t.failures.push_back("could not start " + program + ", error " + std::to_string(GetLastError()));
+        {
+            ChildEngine engine(program, console);
+            if (engine.Started())
+                t = run.play(engine);
+            else
+                t.failures.push_back("could not start " + program + ", error " + std::to_string(GetLastError()));
+        }
+        if (console) {
+            DWORD engineMode = 0;
+            GetConsoleMode(consoleInput, &engineMode);
+            if (engineMode != (userMode & ~(WindowSizeEvents | MouseEvents)))
+                t.failures.push_back("console mode " + std::to_string(engineMode) + " from " +
+                                     std::to_string(userMode | WindowSizeEvents | MouseEvents));
+            SetConsoleMode(consoleInput, userMode);
+            CloseHandle(consoleInput);
+        }
         Record(out, run.name, t);
         ok = ok && t.failures.empty();
     }

@@ -8,7 +8,9 @@
 
 namespace child_pipes {
 
-Child Start(const char* program, bool quiet) {
+Child Start(const char* program, bool quiet) { return Start(std::vector<std::string>{program}, quiet); }
+
+Child Start(const std::vector<std::string>& command, bool quiet) {
     signal(SIGPIPE, SIG_IGN);
     Child child;
     int in[2], out[2];
@@ -18,6 +20,10 @@ Child Start(const char* program, bool quiet) {
         close(in[1]);
         return child;
     }
+    // Built before the fork: the child may only call async-signal-safe functions.
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], 0);
@@ -26,7 +32,7 @@ Child Start(const char* program, bool quiet) {
             const int null = open("/dev/null", O_WRONLY);
             if (null >= 0) dup2(null, 2);
         }
-        execl(program, program, static_cast<char*>(nullptr));
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(in[0]);

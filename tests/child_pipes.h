@@ -3,7 +3,9 @@
 #pragma once
 #include <sys/types.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace child_pipes {
 
@@ -17,6 +19,8 @@ struct Child {
 // `quiet`, else stays ours. SIGPIPE is ignored from then on in this process, so a
 // write to a child that died fails instead of killing us.
 Child Start(const char* program, bool quiet);
+// The same with arguments: `command` is the program followed by them.
+Child Start(const std::vector<std::string>& command, bool quiet);
 
 // Writes every byte, retrying after interrupts; false once the pipe is closed.
 bool WriteAll(int fd, std::string_view bytes);

@@ -24,8 +24,10 @@ uint64_t NowMs() {
 
 }  // namespace
 
-EngineProcess::EngineProcess() {
-    const child_pipes::Child child = child_pipes::Start(TORVANELL_BINARY, false);
+EngineProcess::EngineProcess() : EngineProcess(std::vector<std::string>{TORVANELL_BINARY}) {}
+
+EngineProcess::EngineProcess(const std::vector<std::string>& command) {
+    const child_pipes::Child child = child_pipes::Start(command, false);
     if (child.pid < 0) return;
     pid_ = child.pid;
     toEngine_ = child.toChild;

@@ -20,6 +20,9 @@ public:
     // waits for its banner line; its standard error stays ours, so sanitizer
     // reports show in the test log.
     EngineProcess();
+    // The same for another command (a program and its arguments), such as the
+    // Windows build under Wine.
+    explicit EngineProcess(const std::vector<std::string>& command);
     // Kills the engine if it still runs.
     ~EngineProcess();
     EngineProcess(const EngineProcess&) = delete;

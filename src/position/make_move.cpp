@@ -214,6 +214,14 @@ void MakeMove(int origin, int destination, int promotion) {
     TORVANELL_CHECK_POSITION("MakeMove");
 }
 
+uint64_t CaptureChildKey(const Move& m) {
+    const int origin = PieceTable[m.slot].square;
+    const int captured = Board[m.to];
+    uint64_t key = PositionKey ^ PieceKeys[m.slot][origin] ^ PieceKeys[m.slot][m.to];
+    if (captured) key ^= PieceKeys[captured][m.to];
+    return key ^ (SideToMove() == 0 ? WhiteMovedKey : BlackMovedKey);
+}
+
 void MakeCapture(int origin, int destination, int promotion) {
     Make<Mode::Capture>(origin, destination, promotion);
     TORVANELL_CHECK_POSITION("MakeCapture");

@@ -1,5 +1,8 @@
 // position/make_move.h — play and take back moves on the global position.
 #pragma once
+#include <cstdint>
+
+#include "position/state.h"
 
 namespace position {
 
@@ -11,6 +14,10 @@ void MakeMove(int origin, int destination, int promotion);
 // The lighter make of quiescence: keys and key history follow the men moved, but
 // castling rights, castled and bishop-pair flags and the half-move clock stay.
 void MakeCapture(int origin, int destination, int promotion);
+
+// The PositionKey that MakeCapture of `m` (a capture or promotion of the side to
+// move, never en passant) will give, computed without making it.
+uint64_t CaptureChildKey(const Move& m);
 
 // The make of perft below its root: board, piece table, masks, castling rights, en
 // passant, side and ply only; keys, key history, material, counts and the clock are

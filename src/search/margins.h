@@ -44,6 +44,7 @@ constexpr int16_t PvReSearchMinDepth = 3;
 
 // ---- quiescence ----------------------------------------------------------------------------
 constexpr int DeltaMargin = 975;  // no capture wins back more than a queen
+constexpr int QuiescencePrefetchAhead = 4;  // children whose cache lines are asked for ahead
 
 // ---- polling -----------------------------------------------------------------------------------
 constexpr uint64_t PollMask = 2048 - 1;         // clock and input checks every 2048 nodes

@@ -5,6 +5,7 @@
 #include "position/moves.h"
 #include "search/ordering.h"
 #include "search/pv_search.h"
+#include "hash/caches.h"
 #include "search/search_node.h"
 
 namespace search {
@@ -46,6 +47,8 @@ int16_t Quiescence(int16_t alpha, int16_t beta, bool isPv) {
     const int n = list.count;
     if (n == 0) return standPat;
     if (n >= 2) OrderCaptures();
+    // The children's evaluation-cache lines load while the first of them is searched.
+    for (int i = n; i >= 1 && i > n - QuiescencePrefetchAhead; --i) hash::PrefetchEvalEntry(CaptureChildKey(list.moves[i]));
 
     bool raised = false;
     for (int i = n; i >= 1; --i) {

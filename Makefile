@@ -2,8 +2,11 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 CMAKE ?= cmake
+FUZZ_CXX ?= clang++
+FUZZ_SECONDS ?= 60
 
-.PHONY: all release run test test-release test-sanitize bench install clean
+.PHONY: all release run test test-release test-sanitize test-fuzz-corpus bench fuzz fuzz-build \
+        stress long-session valgrind install clean
 
 all: release
 
@@ -14,7 +17,7 @@ release:
 run: release
 	./build/release/torvanell
 
-test: test-release test-sanitize
+test: test-release test-sanitize test-fuzz-corpus
 
 test-release:
 	$(CMAKE) -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=ON >/dev/null
@@ -25,6 +28,31 @@ test-sanitize:
 	$(CMAKE) -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANELL_SANITIZE=ON -DTORVANELL_TESTS=ON >/dev/null
 	$(CMAKE) --build build/sanitize -j $(JOBS)
 	cd build/sanitize && TORVANELL_SANITIZED=1 ctest --output-on-failure -j $(JOBS)
+
+# Every input the fuzzer ever kept as a seed, once each.
+test-fuzz-corpus: fuzz-build
+	@./build/fuzz/torvanell_fuzz tests/fuzz/corpus/* >build/fuzz/replay.log 2>&1 \
+	    && echo "fuzz corpus: $$(ls tests/fuzz/corpus | wc -l) inputs replayed, none failed" \
+	    || { cat build/fuzz/replay.log; exit 1; }
+
+fuzz-build:
+	$(CMAKE) -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
+	    -DTORVANELL_FUZZ=ON >/dev/null
+	$(CMAKE) --build build/fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	tests/fuzz/run_fuzz.sh build/fuzz/torvanell_fuzz $(FUZZ_SECONDS)
+
+# 200 games at 1 s + 0.01 s per side; the last line is the tally.
+stress:
+	$(CMAKE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=OFF >/dev/null
+	$(CMAKE) --build build/release -j $(JOBS) --target torvanell torvanell_stress
+	./build/release/torvanell_stress --games 200 --tc 1000+10
+
+long-session:
+	$(CMAKE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=OFF >/dev/null
+	$(CMAKE) --build build/release -j $(JOBS) --target torvanell torvanell_long_session
+	./build/release/torvanell_long_session --positions 500 --stop-after 50
 
 bench:
 	$(CMAKE) -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=OFF -DTORVANELL_BENCH=ON >/dev/null

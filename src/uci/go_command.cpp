@@ -9,6 +9,9 @@
 #include "platform/line_buffer.h"
 #include "uci/command_words.h"
 #include "uci/game_record.h"
+#ifdef TORVANELL_FUZZ
+#include "uci/fuzz_limits.h"
+#endif
 
 namespace uci {
 
@@ -71,6 +74,9 @@ void SetGoLimits(std::string_view line) {
     }
     InfiniteSearch = Holds(line, "infinite");
     StopSearch = false;
+#ifdef TORVANELL_FUZZ
+    BoundSearchForFuzzing();
+#endif
 }
 
 void GoCommand(std::string_view line) {

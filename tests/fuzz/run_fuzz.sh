@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Fuzzes the command loop for a number of seconds, starting from the seed corpus.
+# New inputs that reach new code are kept in build/fuzz/work (the seeds in
+# tests/fuzz/corpus stay as they are); an input that fails is written to
+# build/fuzz/artifacts/ and named on the last line, and the exit code is 1.
+#   run_fuzz.sh FUZZER SECONDS
+set -uo pipefail
+fuzzer=$1
+seconds=$2
+here=$(dirname "$0")
+out=$(dirname "$fuzzer")
+mkdir -p "$out/work" "$out/artifacts"
+log="$out/last-run.log"
+
+# 20 s for one input is a hang: a sane one takes milliseconds even sanitized.
+"$fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -max_len=65536 \
+    -dict="$here/uci.dict" -artifact_prefix="$out/artifacts/" -print_final_stats=1 \
+    "$out/work" "$here/corpus" >"$log" 2>&1
+status=$?
+
+grep -E '^#[0-9]+ +(pulse|DONE|INITED)|^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log"
+if [[ $status -ne 0 ]]; then
+    grep -E 'ERROR|SUMMARY|uci_fuzz:|torvanell:' "$log" | head -20
+    found=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -1)
+    echo "fuzzing found a failing input: ${found:-see $log}"
+    exit 1
+fi
+echo "fuzzing: nothing found in ${seconds} s"

@@ -54,6 +54,18 @@ long-session:
 	$(CMAKE) --build build/release -j $(JOBS) --target torvanell torvanell_long_session
 	./build/release/torvanell_long_session --positions 500 --stop-after 50
 
+# The unit tests and the real binary on every seed session, under Valgrind's
+# memcheck. A portable build: Valgrind does not know every vector instruction.
+VALGRIND = valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect -q
+valgrind:
+	$(CMAKE) -S . -B build/valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANELL_NATIVE=OFF -DTORVANELL_TESTS=ON \
+	    -DTORVANELL_STRESS=OFF >/dev/null
+	$(CMAKE) --build build/valgrind -j $(JOBS)
+	$(VALGRIND) ./build/valgrind/torvanell_tests --gtest_brief=1
+	@for session in tests/fuzz/corpus/*; do \
+	    $(VALGRIND) ./build/valgrind/torvanell <$$session >/dev/null || { echo "memcheck failed on $$session"; exit 1; }; \
+	done; echo "memcheck: unit tests and $$(ls tests/fuzz/corpus | wc -l) sessions clean"
+
 bench:
 	$(CMAKE) -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=OFF -DTORVANELL_BENCH=ON >/dev/null
 	$(CMAKE) --build build/bench -j $(JOBS)

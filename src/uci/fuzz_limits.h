@@ -8,7 +8,7 @@
 
 namespace uci {
 
-constexpr int32_t FuzzNodeCap = 2000;
+constexpr int32_t FuzzNodeCap = 1000;
 constexpr int32_t FuzzPerftDepthCap = 3;
 
 // A node limit also keeps the clock out of the search, so that every run of an

@@ -73,7 +73,7 @@ struct Tally {
     std::atomic<int> games{0}, illegal{0}, timeLosses{0}, crashes{0}, hangs{0};
     std::atomic<int> earlyPonderAnswers{0}, unaskedAnswers{0};
     std::atomic<int> decisive{0}, draws{0}, moves{0};
-    std::atomic<int64_t> longestOverrunMs{0};
+    std::atomic<int64_t> leastTimeLeftMs{INT64_MAX};  // clock minus time taken, over all timed moves
 };
 Tally Counts;
 std::mutex OutputMutex;
@@ -240,8 +240,9 @@ void Worker::Play(int game) {
 // after a fault) is stopped, as a manager does.
 void Worker::SettleSearches(const std::string& where) {
     for (Player& p : players_) {
-        if (!p.peer.Running() || !p.searching) continue;
+        // A ponder search that already answered by itself has nothing to stop.
         p.pondering = false;
+        if (!p.peer.Running() || !p.searching) continue;
         p.peer.Send("stop");
         Player& other = &p == &players_[0] ? players_[1] : players_[0];
         const Wait w = AwaitAnswer(p, other, NowMs() + ReplyTimeoutMs, UINT64_MAX, UINT64_MAX, where);
@@ -331,7 +332,8 @@ void Worker::PlayMoves(int game) {
                 answeredEarly = false;
                 const BestMove ponderBest = ParseBest(mover.bestLine);
                 const PositionFacts ponderFacts = oracle_.Facts(mover.ponderPosition);
-                if (!ponderFacts.IsLegal(ponderBest.move)) {
+                const bool noMove = ponderFacts.legal.empty() && ponderBest.move == "0000";
+                if (!noMove && !ponderFacts.IsLegal(ponderBest.move)) {
                     Fault(Counts.illegal, nullptr,
                           where + ": illegal move '" + mover.bestLine + "' after stop, pondering on: " +
                               mover.ponderPosition);
@@ -368,10 +370,13 @@ void Worker::PlayMoves(int game) {
         const int64_t elapsed = answeredEarly ? 0 : static_cast<int64_t>(mover.bestAt - start);
         const BestMove best = ParseBest(mover.bestLine);
         ++Counts.moves;
-        if (ClockMode() && elapsed > clockBefore + ClockGraceMs) {
-            int64_t longest = Counts.longestOverrunMs;
-            while (elapsed - clockBefore > longest && !Counts.longestOverrunMs.compare_exchange_weak(longest, elapsed - clockBefore)) {
+        if (ClockMode()) {
+            const int64_t left = clockBefore - elapsed;
+            int64_t least = Counts.leastTimeLeftMs;
+            while (left < least && !Counts.leastTimeLeftMs.compare_exchange_weak(least, left)) {
             }
+        }
+        if (ClockMode() && elapsed > clockBefore + ClockGraceMs) {
             Fault(Counts.timeLosses, nullptr,
                   where + ": engine " + std::to_string(mover.id) + " took " + std::to_string(elapsed) + " ms with " +
                       std::to_string(clockBefore) + " ms on its clock: " + position + " / " +
@@ -481,8 +486,8 @@ int main(int argc, char** argv) {
 
     const int faults = Counts.earlyPonderAnswers + Counts.unaskedAnswers;
     Report("moves " + std::to_string(Counts.moves.load()) + " checkmates " + std::to_string(Counts.decisive.load()) +
-           " draws " + std::to_string(Counts.draws.load()) + " longest-overrun-ms " +
-           std::to_string(Counts.longestOverrunMs.load()));
+           " draws " + std::to_string(Counts.draws.load()) +
+           (ClockMode() ? " least-time-left-ms " + std::to_string(Counts.leastTimeLeftMs.load()) : std::string()));
     Report("protocol faults: bestmove before ponderhit " + std::to_string(Counts.earlyPonderAnswers.load()) +
            ", bestmove with no search " + std::to_string(Counts.unaskedAnswers.load()));
     Report("games " + std::to_string(Counts.games.load()) + " illegal " +

@@ -4,6 +4,7 @@ PREFIX ?= /usr/local
 CMAKE ?= cmake
 FUZZ_CXX ?= clang++
 FUZZ_SECONDS ?= 60
+FUZZ_WORKERS ?= 1
 
 .PHONY: all release run test test-release test-sanitize test-fuzz-corpus bench fuzz fuzz-build \
         stress long-session valgrind install clean
@@ -41,7 +42,7 @@ fuzz-build:
 	$(CMAKE) --build build/fuzz -j $(JOBS)
 
 fuzz: fuzz-build
-	tests/fuzz/run_fuzz.sh build/fuzz/torvanell_fuzz $(FUZZ_SECONDS)
+	tests/fuzz/run_fuzz.sh build/fuzz/torvanell_fuzz $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
 # 200 games at 1 s + 0.01 s per side; the last line is the tally.
 stress:

@@ -353,7 +353,8 @@ void Worker::PlayMoves(int game) {
         }
 
         // A move takes about a 41st of the clock plus the increment.
-        const uint64_t typical = ClockMode() ? static_cast<uint64_t>(clockBefore / 41 + Settings.incrementMs) : 5;
+        const uint64_t typical =
+            ClockMode() ? static_cast<uint64_t>(std::max<int64_t>(clockBefore, 0) / 41 + Settings.incrementMs) : 5;
         const uint64_t readyAt = random() % IsReadyOneIn == 0 ? start + random() % (typical + 1) : UINT64_MAX;
         const uint64_t stopAt = random() % StopOneIn == 0 ? start + random() % (typical + 1) : UINT64_MAX;
         const uint64_t hangAt =
@@ -387,7 +388,8 @@ void Worker::PlayMoves(int game) {
             Fault(Counts.illegal, nullptr, where + ": illegal move '" + mover.bestLine + "' on: " + position);
             return;
         }
-        if (ClockMode()) clocks[side] = clockBefore - elapsed + Settings.incrementMs;
+        // An overrun within the grace empties the clock; it never goes below zero.
+        if (ClockMode()) clocks[side] = std::max<int64_t>(clockBefore - elapsed, 0) + Settings.incrementMs;
         moves.push_back(best.move);
         ponderToCheck = best.ponder;
 

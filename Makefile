@@ -14,8 +14,12 @@ PREFIX ?= /usr/local
 CMAKE ?= cmake
 # Flags for the benchmark run, e.g. BENCH_ARGS="--tables-only --baseline=old/torvanell".
 BENCH_ARGS ?=
+FUZZ_CXX ?= clang++
+FUZZ_SECONDS ?= 60
+FUZZ_WORKERS ?= 1
 
-.PHONY: all release portable windows deb run test test-release test-sanitize bench install install-portable clean
+.PHONY: all release portable windows deb run test test-release test-sanitize test-fuzz-corpus bench fuzz \
+        fuzz-build stress long-session valgrind install install-portable clean
 
 all: release
 
@@ -38,7 +42,7 @@ deb: portable
 run: release
 	./build/release/torvanell
 
-test: test-release test-sanitize
+test: test-release test-sanitize test-fuzz-corpus
 
 # The plain test build also compiles the benchmarks, so that they keep building.
 test-release:
@@ -50,6 +54,43 @@ test-sanitize:
 	$(CMAKE) -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANELL_SANITIZE=ON -DTORVANELL_TESTS=ON >/dev/null
 	$(CMAKE) --build build/sanitize -j $(JOBS)
 	cd build/sanitize && TORVANELL_SANITIZED=1 ctest --output-on-failure -j $(JOBS)
+
+# Every input the fuzzer ever kept as a seed, once each.
+test-fuzz-corpus: fuzz-build
+	@./build/fuzz/torvanell_fuzz tests/fuzz/corpus/* >build/fuzz/replay.log 2>&1 \
+	    && echo "fuzz corpus: $$(ls tests/fuzz/corpus | wc -l) inputs replayed, none failed" \
+	    || { cat build/fuzz/replay.log; exit 1; }
+
+fuzz-build:
+	$(CMAKE) -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
+	    -DTORVANELL_FUZZ=ON >/dev/null
+	$(CMAKE) --build build/fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	tests/fuzz/run_fuzz.sh build/fuzz/torvanell_fuzz $(FUZZ_SECONDS) $(FUZZ_WORKERS)
+
+# 200 games at 1 s + 0.01 s per side; the last line is the tally.
+stress:
+	$(CMAKE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=OFF >/dev/null
+	$(CMAKE) --build build/release -j $(JOBS) --target torvanell torvanell_stress
+	./build/release/torvanell_stress --games 200 --tc 1000+10
+
+long-session:
+	$(CMAKE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=OFF >/dev/null
+	$(CMAKE) --build build/release -j $(JOBS) --target torvanell torvanell_long_session
+	./build/release/torvanell_long_session --positions 500 --stop-after 50
+
+# The unit tests and the real binary on every seed session, under Valgrind's
+# memcheck. A portable build: Valgrind does not know every vector instruction.
+VALGRIND = valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect -q
+valgrind:
+	$(CMAKE) -S . -B build/valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANELL_NATIVE=OFF -DTORVANELL_TESTS=ON \
+	    -DTORVANELL_STRESS=OFF >/dev/null
+	$(CMAKE) --build build/valgrind -j $(JOBS)
+	$(VALGRIND) ./build/valgrind/torvanell_tests --gtest_brief=1
+	@for session in tests/fuzz/corpus/*; do \
+	    $(VALGRIND) ./build/valgrind/torvanell <$$session >/dev/null || { echo "memcheck failed on $$session"; exit 1; }; \
+	done; echo "memcheck: unit tests and $$(ls tests/fuzz/corpus | wc -l) sessions clean"
 
 bench:
 	$(CMAKE) -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=OFF -DTORVANELL_BENCH=ON >/dev/null

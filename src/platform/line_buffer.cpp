@@ -85,5 +85,12 @@ std::string TakeLine() {
 
 bool Drained() { return EndOfInput && BufferStart == Buffer.size(); }
 
+void Reset() {
+    Buffer.clear();
+    Buffer.shrink_to_fit();
+    BufferStart = ScannedTo = 0;
+    EndOfInput = false;
+}
+
 }  // namespace line_buffer
 }  // namespace platform

@@ -23,6 +23,9 @@ bool LineWaiting();
 std::string TakeLine();
 // True once the input has ended and every byte has been handed out.
 bool Drained();
+// Forgets every byte and the end of input: a new input starts (the fuzz console
+// runs many inputs in one process).
+void Reset();
 
 }  // namespace line_buffer
 }  // namespace platform

@@ -13,9 +13,11 @@ namespace platform {
 void* MapZeroed(size_t bytes) {
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
-#ifdef MADV_HUGEPAGE
+#if defined(MADV_HUGEPAGE) && !defined(TORVANELL_FUZZ)
     // Large pages spare the search most TLB misses of its random probes, and make
-    // supplying the pages far cheaper. Only a hint.
+    // supplying the pages far cheaper. Only a hint. The fuzz build runs thousands
+    // of tiny searches, where supplying a large page for every few probes would
+    // cost more than the search.
     madvise(p, bytes, MADV_HUGEPAGE);
 #endif
     return p;

@@ -10,6 +10,9 @@
 #include "uci/command_words.h"
 #include "uci/game_record.h"
 #include "uci/interpreter.h"
+#ifdef TORVANELL_FUZZ
+#include "uci/fuzz_limits.h"
+#endif
 
 namespace uci {
 
@@ -72,6 +75,9 @@ void SetGoLimits(std::string_view line) {
     }
     InfiniteSearch = Holds(line, "infinite");
     StopSearch = false;
+#ifdef TORVANELL_FUZZ
+    BoundSearchForFuzzing();
+#endif
 }
 
 void GoCommand(std::string_view line) {

@@ -17,6 +17,9 @@
 #include "position/move_text.h"
 #include "search/search_state.h"
 #include "uci/command_words.h"
+#ifdef TORVANELL_FUZZ
+#include "uci/fuzz_limits.h"
+#endif
 
 namespace uci {
 
@@ -84,6 +87,9 @@ void Perft(int depth) {
 void PerftCommand(std::string_view line) {
     int32_t depth = 0;
     if (!ReadInt32(line.substr(line.find(PerftWord) + PerftWord.size()), depth)) depth = 0;
+#ifdef TORVANELL_FUZZ
+    depth = BoundPerftForFuzzing(depth);
+#endif
     // A tree deeper than the per-ply stack could not be walked.
     if (depth <= 0 || depth > position::StackPlies - position::Ply) {
         platform::WriteLine("Profondeur perft incorrecte!");

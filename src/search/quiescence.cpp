@@ -41,14 +41,12 @@ int16_t Quiescence(int16_t alpha, int16_t beta, bool isPv) {
     if (standPat > alpha) alpha = standPat;
     if (AtStackBound()) return standPat;
 
-    // The capture generator's legality shortcut needs the in-check flag of this ply.
-    InCheckAtPly[Ply] = KingAttacked(SideToMove());
     MoveList& list = GenerateCaptures();
     const int n = list.count;
     if (n == 0) return standPat;
     if (n >= 2) OrderCaptures();
     // The children's evaluation-cache lines load while the first of them is searched.
-    for (int i = n; i >= 1 && i > n - QuiescencePrefetchAhead; --i) hash::PrefetchEvalEntry(CaptureChildKey(list.moves[i]));
+    if (0) for (int i = n; i >= 1 && i > n - QuiescencePrefetchAhead; --i) hash::PrefetchEvalEntry(CaptureChildKey(list.moves[i]));
 
     bool raised = false;
     for (int i = n; i >= 1; --i) {

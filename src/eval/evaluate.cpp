@@ -98,36 +98,6 @@ bool HasRoleRook(int side) {
 
 bool HasRoleQueen(int side) { return OnBoard(RoleSlot(side, QueenSlot)); }
 
-// Occluded fills (Kogge-Stone): every square that some man of `men` reaches along
-// one direction, up to and including its first occupied square. Men of one side
-// never share a square of such a ray: a man behind another stops on it (an own man,
-// not counted) before the front man's ray begins. So the popcount of the fill, own
-// men taken out, is the sum of the men's counts in that direction.
-constexpr uint64_t NotFileA = ~0x0101010101010101ULL;
-constexpr uint64_t NotFileH = ~0x8080808080808080ULL;
-
-template <int shift, uint64_t wrap>
-inline uint64_t FillUp(uint64_t men, uint64_t empty) {
-    empty &= wrap;
-    men |= empty & (men << shift);
-    empty &= empty << shift;
-    men |= empty & (men << 2 * shift);
-    empty &= empty << 2 * shift;
-    men |= empty & (men << 4 * shift);
-    return (men << shift) & wrap;
-}
-
-template <int shift, uint64_t wrap>
-inline uint64_t FillDown(uint64_t men, uint64_t empty) {
-    empty &= wrap;
-    men |= empty & (men >> shift);
-    empty &= empty >> shift;
-    men |= empty & (men >> 2 * shift);
-    empty &= empty >> 2 * shift;
-    men |= empty & (men >> 4 * shift);
-    return (men >> shift) & wrap;
-}
-
 struct SideSums {
     int mobility;   // every man but pawns, the king included
     int placement;  // piece-square values of every man but the king
@@ -138,20 +108,19 @@ struct SideSums {
 inline SideSums SumSide(int side) {
     const uint64_t own = ColourMask[side];
     const uint64_t notOwn = ~own;
-    const uint64_t empty = ~(ColourMask[0] | ColourMask[1]);
+    const uint64_t occupied = ColourMask[0] | ColourMask[1];
+    const uint64_t empty = ~occupied;
     const uint64_t queens = KindMask[Queen] & own;
     const uint64_t diagonal = (KindMask[Bishop] & own) | queens;
     const uint64_t straight = (KindMask[Rook] & own) | queens;
 
+    // Each slider's attacks by one lookup (a queen's as a bishop's and a rook's),
+    // the knights' from their jump sets.
     SideSums sums{0, 0};
-    sums.mobility = std::popcount(FillUp<1, NotFileA>(straight, empty) & notOwn) +
-                    std::popcount(FillUp<8, ~0ULL>(straight, empty) & notOwn) +
-                    std::popcount(FillDown<1, NotFileH>(straight, empty) & notOwn) +
-                    std::popcount(FillDown<8, ~0ULL>(straight, empty) & notOwn) +
-                    std::popcount(FillUp<9, NotFileA>(diagonal, empty) & notOwn) +
-                    std::popcount(FillUp<7, NotFileH>(diagonal, empty) & notOwn) +
-                    std::popcount(FillDown<7, NotFileA>(diagonal, empty) & notOwn) +
-                    std::popcount(FillDown<9, NotFileH>(diagonal, empty) & notOwn);
+    for (uint64_t men = diagonal; men; men &= men - 1)
+        sums.mobility += std::popcount(BishopAttacks(std::countr_zero(men) + 1, occupied) & notOwn);
+    for (uint64_t men = straight; men; men &= men - 1)
+        sums.mobility += std::popcount(RookAttacks(std::countr_zero(men) + 1, occupied) & notOwn);
     for (uint64_t men = KindMask[Knight] & own; men; men &= men - 1) {
         sums.mobility += std::popcount(KnightMask[std::countr_zero(men) + 1] & notOwn);
     }

@@ -66,11 +66,10 @@ inline void FindStepAttacks(Legality& L) {
     if (L.enemyKing) L.stepAttacks |= KingMask[FirstSquare(L.enemyKing)];
 }
 
-// For side `us` to move in `p`. Without `steps` the king's safety tests wait for
-// FindStepAttacks.
-template <int us, bool steps = true>
-inline Legality Prepare(const MaskPosition& p) {
-    Legality L;
+// The two sides' men for side `us` to move in `p`: what finding the men with a
+// capture needs.
+template <int us>
+inline void PrepareSides(const MaskPosition& p, Legality& L) {
     L.us = us;
     L.them = us ^ 1;
     L.own = p.colour[L.us];
@@ -82,6 +81,12 @@ inline Legality Prepare(const MaskPosition& p) {
     L.enemyKing = p.kind[King] & L.enemy;
     L.enemyDiagonal = (p.kind[Bishop] | p.kind[Queen]) & L.enemy;
     L.enemyStraight = (p.kind[Rook] | p.kind[Queen]) & L.enemy;
+}
+
+// Then the checkers, the pins and the squares a man may go to. Without `steps` the
+// king's safety tests wait for FindStepAttacks.
+template <int us, bool steps>
+inline void PrepareChecks(Legality& L) {
     const int k = L.king;
     // A slider that shares no line with the king on an empty board cannot check it.
     L.checkers = (PawnAttackMask[L.us][k] & L.enemyPawns) | (KnightMask[k] & L.enemyKnights) |
@@ -96,6 +101,15 @@ inline Legality Prepare(const MaskPosition& p) {
         if (L.checkers & (L.checkers - 1)) L.target = 0;
         else L.target &= BetweenMask[L.king][FirstSquare(L.checkers)] | L.checkers;
     }
+}
+
+// For side `us` to move in `p`. Without `steps` the king's safety tests wait for
+// FindStepAttacks.
+template <int us, bool steps = true>
+inline Legality Prepare(const MaskPosition& p) {
+    Legality L;
+    PrepareSides<us>(p, L);
+    PrepareChecks<us, steps>(L);
     return L;
 }
 

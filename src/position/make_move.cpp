@@ -214,6 +214,33 @@ void MakeMove(int origin, int destination, int promotion) {
     TORVANELL_CHECK_POSITION("MakeMove");
 }
 
+uint64_t MoveChildKey(const Move& m) {
+    const int us = SideToMove();
+    const int slot = m.slot, to = m.to;
+    const int origin = PieceTable[slot].square;
+    const int kind = PieceTable[slot].kind;
+    uint64_t key = PositionKey ^ PieceKeys[slot][origin] ^ PieceKeys[slot][to];
+    if (kind == Pawn && to == EnPassantSquare) {
+        const int takenFrom = us == 0 ? to - 8 : to + 8;
+        key ^= PieceKeys[Board[takenFrom]][takenFrom];
+    } else {
+        if (const int captured = Board[to]) key ^= PieceKeys[captured][to];
+        uint32_t lost = CornerRights(origin) | CornerRights(to);
+        if (kind == King) {
+            lost |= us == 0 ? (WhiteKingSideRight | WhiteQueenSideRight) : (BlackKingSideRight | BlackQueenSideRight);
+            if (std::abs(to - origin) == 2) {
+                const int base = us == 0 ? 0 : 56;
+                const int rookFrom = to > origin ? base + 8 : base + 1;
+                const int rookTo = to > origin ? base + 6 : base + 4;
+                key ^= PieceKeys[Board[rookFrom]][rookFrom] ^ PieceKeys[Board[rookFrom]][rookTo];
+            }
+        }
+        lost &= PositionFlags;
+        if (lost) key ^= CastleKeys(lost);
+    }
+    return key ^ (us == 0 ? WhiteMovedKey : BlackMovedKey);
+}
+
 uint64_t CaptureChildKey(const Move& m) {
     const int origin = PieceTable[m.slot].square;
     const int captured = Board[m.to];

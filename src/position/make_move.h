@@ -15,6 +15,10 @@ void MakeMove(int origin, int destination, int promotion);
 // castling rights, castled and bishop-pair flags and the half-move clock stay.
 void MakeCapture(int origin, int destination, int promotion);
 
+// The PositionKey that MakeMove of `m` (a legal move of the side to move) will
+// give, computed without making it.
+uint64_t MoveChildKey(const Move& m);
+
 // The PositionKey that MakeCapture of `m` (a capture or promotion of the side to
 // move, never en passant) will give, computed without making it.
 uint64_t CaptureChildKey(const Move& m);

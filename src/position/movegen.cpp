@@ -167,58 +167,99 @@ inline void StepCaptures(const Legality& L, Emitter& out, int slot, int q, uint6
     }
 }
 
+// Who has something to take, found from the masks: per slot of the side (0..15
+// from its first slot) what it hits, and one bit per slot in `takers`.
+struct Takers {
+    uint32_t slots = 0;
+    uint64_t hits[16];
+    inline void Mark(int index, uint64_t targets) {
+        slots |= uint32_t{1} << index;
+        hits[index] = targets;
+    }
+};
+
 template <int us>
-void Captures(const Legality& L) {
+inline void FindTakers(const Legality& L, uint64_t victims, Takers& t) {
+    constexpr int first = us == 0 ? 1 : 17;
+    constexpr uint64_t notFileA = ~0x0101010101010101ULL, notFileH = ~0x8080808080808080ULL;
+    constexpr uint64_t seventhRank = us == 0 ? 0x00FF000000000000ULL : 0x000000000000FF00ULL;
+    const uint64_t own = L.own;
+    // Pawns that attack a victim (the squares they would take from), and those about
+    // to promote; the slot's own step lists what they do.
+    const uint64_t pawns = KindMask[Pawn] & own;
+    const uint64_t attackingSquares = us == 0 ? ((victims >> 7) & notFileA) | ((victims >> 9) & notFileH)
+                                              : ((victims << 9) & notFileA) | ((victims << 7) & notFileH);
+    for (uint64_t b = pawns & (attackingSquares | seventhRank); b; b &= b - 1) {
+        const int q = FirstSquare(b);
+        t.Mark(Board[q] - first, PawnAttackMask[us][q] & victims);
+    }
+    for (uint64_t b = KindMask[Knight] & own; b; b &= b - 1) {
+        const int q = FirstSquare(b);
+        if (const uint64_t hits = KnightMask[q] & victims) t.Mark(Board[q] - first, hits);
+    }
+    for (uint64_t b = KindMask[Bishop] & own; b; b &= b - 1) {
+        const int q = FirstSquare(b);
+        if (const uint64_t hits = BishopAttacks(q, L.occupied) & victims) t.Mark(Board[q] - first, hits);
+    }
+    for (uint64_t b = KindMask[Rook] & own; b; b &= b - 1) {
+        const int q = FirstSquare(b);
+        if (const uint64_t hits = RookAttacks(q, L.occupied) & victims) t.Mark(Board[q] - first, hits);
+    }
+    for (uint64_t b = KindMask[Queen] & own; b; b &= b - 1) {
+        const int q = FirstSquare(b);
+        const uint64_t hits = (RookAttacks(q, L.occupied) | BishopAttacks(q, L.occupied)) & victims;
+        if (hits) t.Mark(Board[q] - first, hits);
+    }
+    if (const uint64_t hits = KingMask[L.king] & victims) t.Mark(Board[L.king] - first, hits);
+}
+
+template <int us>
+void Captures(const MaskPosition& p) {
+    Legality L;
+    PrepareSides<us>(p, L);
+    // Most men have nothing to take: the masks find those that do, and only their
+    // slots are walked, from the highest down. Checks and pins matter only then.
+    Takers takers;
+    FindTakers<us>(L, Victims(L), takers);
+    MoveLists[Ply].count = 0;
+    if (!takers.slots) return;
+    PrepareChecks<us, false>(L);
     Emitter out{MoveLists[Ply].moves, 0};
     constexpr int first = us == 0 ? 1 : 17;
-    const uint64_t victims = Victims(L);
-    // Most men have nothing to take: a mask test skips them before any ray walk.
-    for (int slot = first + 15; slot >= first; --slot) {
+    while (takers.slots) {
+        const int index = 31 - std::countl_zero(takers.slots);
+        takers.slots ^= uint32_t{1} << index;
+        const int slot = first + index;
         const int q = PieceTable[slot].square;
-        if (q < 1) continue;
+        const uint64_t hits = takers.hits[index];
         switch (PieceTable[slot].kind) {
-            case Rook: {
-                const uint64_t hits = RookAttacks(q, L.occupied) & victims;
-                if (!hits) break;
+            case Rook:
                 SliderCapture<5>(L, out, slot, q, hits); SliderCapture<1>(L, out, slot, q, hits);
                 SliderCapture<7>(L, out, slot, q, hits); SliderCapture<3>(L, out, slot, q, hits);
                 break;
-            }
-            case Bishop: {
-                const uint64_t hits = BishopAttacks(q, L.occupied) & victims;
-                if (!hits) break;
+            case Bishop:
                 SliderCapture<8>(L, out, slot, q, hits); SliderCapture<2>(L, out, slot, q, hits);
                 SliderCapture<4>(L, out, slot, q, hits); SliderCapture<6>(L, out, slot, q, hits);
                 break;
-            }
-            case Queen: {
-                const uint64_t hits = (RookAttacks(q, L.occupied) | BishopAttacks(q, L.occupied)) & victims;
-                if (!hits) break;
+            case Queen:
                 SliderCapture<5>(L, out, slot, q, hits); SliderCapture<1>(L, out, slot, q, hits);
                 SliderCapture<7>(L, out, slot, q, hits); SliderCapture<3>(L, out, slot, q, hits);
                 SliderCapture<8>(L, out, slot, q, hits); SliderCapture<2>(L, out, slot, q, hits);
                 SliderCapture<4>(L, out, slot, q, hits); SliderCapture<6>(L, out, slot, q, hits);
                 break;
-            }
-            case Knight: {
-                const uint64_t hits = KnightMask[q] & victims;
-                if (hits) StepCaptures(L, out, slot, q, hits, false);
-                break;
-            }
+            case Knight: StepCaptures(L, out, slot, q, hits, false); break;
             case Pawn: {
-                const uint64_t hits = PawnAttackMask[us][q] & victims;
                 const int one = us == 0 ? q + 8 : q - 8;
                 const bool promotes = us == 0 ? one > 56 : one < 9;
-                if (!hits && !promotes) break;
                 if (promotes && Board[one] == 0 && Allowed(L, q, one)) out.AddPromotions(slot, one);
                 if (hits) PawnCaptures<us>(L, out, slot, q, hits);
                 break;
             }
-            case King: {
-                const uint64_t hits = KingMask[q] & victims;
-                if (hits) StepCaptures(L, out, slot, q, hits, true);
+            case King:
+                // The king's safety tests need the squares the enemy's steppers attack.
+                FindStepAttacks<us>(L);
+                StepCaptures(L, out, slot, q, hits, true);
                 break;
-            }
             default: break;
         }
     }
@@ -236,8 +277,8 @@ MoveList& GenerateMoves() {
 
 MoveList& GenerateCaptures() {
     const MaskPosition p = CurrentMasks();
-    if (SideToMove() == 0) Captures<0>(Prepare<0>(p));
-    else Captures<1>(Prepare<1>(p));
+    if (SideToMove() == 0) Captures<0>(p);
+    else Captures<1>(p);
     return MoveLists[Ply];
 }
 

@@ -41,8 +41,6 @@ int16_t Quiescence(int16_t alpha, int16_t beta, bool isPv) {
     if (standPat > alpha) alpha = standPat;
     if (AtStackBound()) return standPat;
 
-    // The capture generator's legality shortcut needs the in-check flag of this ply.
-    InCheckAtPly[Ply] = KingAttacked(SideToMove());
     MoveList& list = GenerateCaptures();
     const int n = list.count;
     if (n == 0) return standPat;

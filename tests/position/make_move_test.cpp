@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "position/bitboards.h"
+#include "position/make_move.h"
 #include "position/tables.h"
 #include "position_fixture.h"
 #include "sanitized.h"
@@ -77,9 +78,12 @@ struct Walk {
             const Move m = list.moves[i];
             const Snapshot before = Snapshot::Take();
             const int from = PieceTable[m.slot].square;
+            // The key the searches prefetch with, worked out before the move.
+            const uint64_t childKey = captures ? CaptureChildKey(m) : MoveChildKey(m);
             if (captures) MakeCapture(from, m.to, PromotionArg(m));
             else MakeMove(from, m.to, PromotionArg(m));
             if (Ply != before.ply + 1) Fail("ply");
+            if (PositionKey != childKey) Fail("key worked out before the move");
             Run(depth - 1, made + 1, captures);
             UnmakeMove();
             if (!(Snapshot::Take() == before)) Fail("unmake");

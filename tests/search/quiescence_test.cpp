@@ -59,13 +59,16 @@ TEST(Quiescence, DeltaCutNeedsMoreThanAQueenBelowAlpha) {
 }
 
 TEST(Quiescence, InCheckStandsPatAndGeneratesOnlyLegalCaptures) {
-    // Black is checked along the e-file; Nxa3 would leave the king attacked.
+    // Black is checked along the e-file; Nxa3 would leave the king attacked. The
+    // capture generator finds the check itself, whatever a full-width node left in
+    // the ply's in-check flag.
     ASSERT_TRUE(StartFrom("4k3/8/8/1n6/8/P7/4R3/4K3 b - - 0 1"));
     const int16_t standPat = search::StaticValue();
-    position::InCheckAtPly[position::Ply] = 0;
-    EXPECT_EQ(Quiesce(-32767, 32767), standPat);
-    EXPECT_EQ(position::InCheckAtPly[position::Ply], 1);
-    EXPECT_EQ(position::MoveLists[position::Ply].count, 0);
+    for (const uint8_t staleFlag : {0, 1}) {
+        position::InCheckAtPly[position::Ply] = staleFlag;
+        EXPECT_EQ(Quiesce(-32767, 32767), standPat);
+        EXPECT_EQ(position::MoveLists[position::Ply].count, 0);
+    }
 }
 
 TEST(Quiescence, NodeLimitInsideACaptureSequenceLeavesTheRootPosition) {

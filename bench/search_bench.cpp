@@ -258,7 +258,8 @@ bool RunFixedDepths(const BenchOptions& options) {
                 " process, since the binary prints no final total. time: the binary, from \"go\" to \"bestmove\",\n"
                 " the fastest of %d. Mnps: those nodes over that time.%s)\n\n",
                 options.searchRuns,
-                withBaseline ? " speed-up: the baseline's time over this build's, the same searches" : "");
+                withBaseline ? " speed-up: the baseline's time over this build's, the same searches;\n"
+                               " target: a TOTAL speed-up of at least 1.4 over the engine of a9f8905" : "");
     return ok;
 }
 
@@ -323,7 +324,7 @@ bool RunComparison(const BenchOptions& options) {
         std::printf("%-22s %13.1f %13.1f %16" PRIu64 "\n", "TOTAL", oursMs, theirsMs, theirNodes);
         std::printf("Torvanell %.2f Mnps, stockfish %.2f Mnps\n", Mnps(ourNodes, oursMs), Mnps(theirNodes, theirsMs));
         std::printf("ratio of the total times (stockfish / Torvanell): %.2f  (nodes per second counted: %.2f; "
-                    "target: at least 6)\n",
+                    "target: at least 10)\n",
                     theirsMs / oursMs, Mnps(ourNodes, oursMs) / Mnps(theirNodes, theirsMs));
     }
     std::printf("\n");

@@ -117,7 +117,11 @@ inline Legality Prepare(const MaskPosition& p) {
 inline bool KingMayGo(const Legality& L, int to) {
     if (L.stepAttacks & SquareBit(to)) return false;
     const uint64_t occupied = L.occupied ^ SquareBit(L.king);
-    return !((BishopAttacks(to, occupied) & L.enemyDiagonal) | (RookAttacks(to, occupied) & L.enemyStraight));
+    // Only sliders on a line through `to` can reach it: most squares skip a lookup.
+    const uint64_t diagonal = L.enemyDiagonal & BishopMask[to];
+    const uint64_t straight = L.enemyStraight & RookMask[to];
+    if (diagonal && (BishopAttacks(to, occupied) & diagonal)) return false;
+    return !straight || !(RookAttacks(to, occupied) & straight);
 }
 
 // The pawn on `q` may take en passant onto `ep` (NoSquare: no such square), by the

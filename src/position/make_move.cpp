@@ -167,9 +167,12 @@ inline void Make(int origin, int destination, int promotion) {
                     CastleRook<mode>(undo, us, origin, destination);
                 }
             }
+            // Rights are rarely lost: one test skips the four key tests.
             lost &= PositionFlags;
-            if (keys) PositionKey ^= CastleKeys(lost);
-            PositionFlags &= ~lost;
+            if (lost) {
+                if (keys) PositionKey ^= CastleKeys(lost);
+                PositionFlags &= ~lost;
+            }
         }
         int newKind = kind;
         if (promotion >= Knight && promotion <= Queen) {

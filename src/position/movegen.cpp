@@ -1,5 +1,9 @@
 #include "position/movegen.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
 #include "position/attacks.h"
 #include "position/bitboards.h"
 #include "position/invariants.h"
@@ -19,12 +23,30 @@ inline bool Allowed(const Legality& L, int from, int to) {
     return true;
 }
 
+// Writes each move as one 8-byte store: slot, destination, promotion, a zero pad and
+// a zero score, the last two bytes spilling onto the next entry, which the next move
+// overwrites or nothing reads (past the count; the list's tail padding behind the
+// last entry).
 struct Emitter {
     Move* moves;
     int count;
-    inline void Add(int slot, int to, int promo) { moves[++count] = NewMove(slot, to, promo); }
+    static_assert(sizeof(Move) == 6 && offsetof(Move, score) == 4, "the store's layout");
+    static_assert(sizeof(MoveList) >= offsetof(MoveList, moves) + sizeof(Move) * (MaxMoves + 1) + 2,
+                  "room for the last entry's spill");
+    inline void Store(uint64_t word) { std::memcpy(&moves[++count], &word, sizeof word); }
+    static inline uint64_t Word(int slot, int to, uint8_t promo) {
+        return uint64_t(slot) | uint64_t(to) << 8 | uint64_t(promo) << 16;
+    }
+    inline void Add(int slot, int to) { Store(Word(slot, to, NoPromotion)); }
+    // Writes the move and counts it only when `keep` (0 or 1): no branch on data the
+    // predictor cannot learn. `to` may then be off the board; the entry is not counted.
+    inline void AddIf(int slot, int to, uint64_t keep) {
+        const uint64_t word = Word(slot, uint8_t(to), NoPromotion);
+        std::memcpy(&moves[count + 1], &word, sizeof word);
+        count += static_cast<int>(keep);
+    }
     inline void AddPromotions(int slot, int to) {
-        for (int promo = Knight; promo <= Queen; ++promo) Add(slot, to, promo);
+        for (int promo = Knight; promo <= Queen; ++promo) Store(Word(slot, to, uint8_t(promo)));
     }
 };
 
@@ -43,7 +65,7 @@ inline void RayMoves(Emitter& out, int slot, int q, uint64_t targets) {
     for (uint64_t bits = targets & RayMask[q][d]; bits;) {
         const int to = rising ? FirstSquare(bits) : LastSquare(bits);
         bits ^= SquareBit(to);
-        out.Add(slot, to, -1);
+        out.Add(slot, to);
     }
 }
 
@@ -57,39 +79,64 @@ inline void PawnCaptures(const Legality& L, Emitter& out, int slot, int q, uint6
     auto take = [&](int to) {
         if (!(victims & SquareBit(to)) || !Allowed(L, q, to)) return;
         if (promotes) out.AddPromotions(slot, to);
-        else out.Add(slot, to, -1);
+        else out.Add(slot, to);
     };
     if (FileOfSquare[q] > 1) take(towardA);
     if (FileOfSquare[q] < 8) take(towardH);
 }
 
-// Every move of the pawn in `slot` on `q`; en passant onto `ep` (NoSquare: none).
+// Whether the step of `delta` from `q` is in `mask`, given `around` = mask rotated so
+// that q is bit 0: a step of delta lands on bit delta mod 64, and the few steps one
+// man takes land on distinct bits.
+inline uint64_t Around(uint64_t mask, int q) { return std::rotr(mask, q - 1); }
+inline uint64_t StepIn(uint64_t around, int delta) { return (around >> (delta & 63)) & 1; }
+
+// Every move of the pawn in `slot` on `q`, in the order push, double push, capture
+// towards the a-file, towards the h-file, en passant onto `ep` (NoSquare: none).
 template <int us>
 inline void PawnMoves(const Legality& L, Emitter& out, int slot, int q, int ep) {
     constexpr int push = us == 0 ? 8 : -8;
-    const int one = q + push;
-    if (Board[one] == 0) {
-        const bool last = us == 0 ? one > 56 : one < 9;
-        if (Allowed(L, q, one)) {
-            if (last) out.AddPromotions(slot, one);
-            else out.Add(slot, one, -1);
-        }
-        const bool second = us == 0 ? q < 17 : q > 48;
-        if (second && Board[one + push] == 0 && Allowed(L, q, one + push)) out.Add(slot, one + push, -1);
+    constexpr int towardA = us == 0 ? 7 : -9, towardH = us == 0 ? 9 : -7;
+    constexpr uint64_t thirdRank = us == 0 ? 0x0000000000FF0000ULL : 0x0000FF0000000000ULL;
+    const uint64_t empty = ~L.occupied;
+    const uint64_t bit = SquareBit(q);
+    const uint64_t one = (us == 0 ? bit << 8 : bit >> 8) & empty;
+    const uint64_t two = (us == 0 ? (one & thirdRank) << 8 : (one & thirdRank) >> 8) & empty;
+    uint64_t allowed = L.target;
+    if (L.pinned & bit) allowed &= LineMask[L.king][q];
+    const uint64_t around = Around((one | two | (PawnAttackMask[us][q] & L.enemy)) & allowed, q);
+    const bool promotes = us == 0 ? q > 48 : q < 17;
+    if (promotes) {
+        if (StepIn(around, push)) out.AddPromotions(slot, q + push);
+        if (StepIn(around, towardA)) out.AddPromotions(slot, q + towardA);
+        if (StepIn(around, towardH)) out.AddPromotions(slot, q + towardH);
+    } else {
+        out.AddIf(slot, q + push, StepIn(around, push));
+        out.AddIf(slot, q + 2 * push, StepIn(around, 2 * push));
+        out.AddIf(slot, q + towardA, StepIn(around, towardA));
+        out.AddIf(slot, q + towardH, StepIn(around, towardH));
     }
-    PawnCaptures<us>(L, out, slot, q, L.enemy);
-    if (TakesEnPassant(us, q, ep) && EnPassantLegal(L, q, ep)) out.Add(slot, ep, -1);
+    if (TakesEnPassant(us, q, ep) && EnPassantLegal(L, q, ep)) out.Add(slot, ep);
 }
 
+// A knight's jumps in the order of its geometry table.
+constexpr int KnightJumpOrder[8] = {-17, -10, 6, 15, 17, 10, -6, -15};
+
+// The king's steps in direction order 1..8 (east, south-east, ... north-east).
+constexpr int KingStepOrder[8] = {1, -7, -8, -9, -1, 7, 8, 9};
+
 inline void KingMoves(const MaskPosition& p, const Legality& L, Emitter& out, int slot, int q) {
-    for (int d = 1; d <= 8; ++d) {
-        if (RayTable[q][d].count == 0) continue;
-        const int to = RayTable[q][d].squares[0];
-        if ((L.usable & SquareBit(to)) && KingMayGo(L, to)) out.Add(slot, to, -1);
+    // The safe steps as a mask, then emitted in direction order.
+    uint64_t safe = 0;
+    for (uint64_t b = KingMask[q] & L.usable & ~L.stepAttacks; b; b &= b - 1)
+        if (KingMayGo(L, FirstSquare(b))) safe |= b & -b;
+    if (safe) {
+        const uint64_t around = Around(safe, q);
+        for (const int delta : KingStepOrder) out.AddIf(slot, q + delta, StepIn(around, delta));
     }
     if (InCheckAtPly[Ply]) return;
-    if (KingSideCastleOpen(p, L)) out.Add(slot, KingHome(L.us) + 2, -1);
-    if (QueenSideCastleOpen(p, L)) out.Add(slot, KingHome(L.us) - 2, -1);
+    if (KingSideCastleOpen(p, L)) out.Add(slot, KingHome(L.us) + 2);
+    if (QueenSideCastleOpen(p, L)) out.Add(slot, KingHome(L.us) - 2);
 }
 
 template <int us>
@@ -107,9 +154,8 @@ void Generate(const MaskPosition& p, const Legality& L) {
             case Knight: {
                 // A pinned knight never lands on its line, so it has no move.
                 if ((L.pinned & SquareBit(q)) || !(KnightMask[q] & L.target)) break;
-                const Ray& jumps = RayTable[q][9];
-                for (int i = 0; i < jumps.count; ++i)
-                    if (L.target & SquareBit(jumps.squares[i])) out.Add(slot, jumps.squares[i], -1);
+                const uint64_t around = Around(KnightMask[q] & L.target, q);
+                for (const int delta : KnightJumpOrder) out.AddIf(slot, q + delta, StepIn(around, delta));
                 break;
             }
             case Bishop: {
@@ -152,7 +198,7 @@ inline uint64_t Victims(const Legality& L) { return L.enemy & ~L.enemyKing; }
 template <int d>
 inline void SliderCapture(const Legality& L, Emitter& out, int slot, int q, uint64_t hits) {
     const uint64_t hit = hits & RayMask[q][d];
-    if (hit && Allowed(L, q, FirstSquare(hit))) out.Add(slot, FirstSquare(hit), -1);
+    if (hit && Allowed(L, q, FirstSquare(hit))) out.Add(slot, FirstSquare(hit));
 }
 
 // Steps from `q` (knight jumps or king steps) in table order, kept when in `hits`.
@@ -162,7 +208,7 @@ inline void StepCaptures(const Legality& L, Emitter& out, int slot, int q, uint6
         for (int i = 0; i < (king ? (ray.count > 0) : ray.count); ++i) {
             const int to = ray.squares[i];
             if (!(hits & SquareBit(to))) continue;
-            if (king ? KingMayGo(L, to) : Allowed(L, q, to)) out.Add(slot, to, -1);
+            if (king ? KingMayGo(L, to) : Allowed(L, q, to)) out.Add(slot, to);
         }
     }
 }

@@ -347,10 +347,27 @@ void SortMoves(int lo, int hi) {
 
 namespace {
 
-void ScoreMoves(const hash::HashMoveBytes& hashMove) {
+// The entry with the top score, and how many entries share that score.
+struct TopScore {
+    int entry;
+    int holders;
+};
+
+// Scores the list and finds its top on the way, without branches on the scores.
+TopScore ScoreMoves(const hash::HashMoveBytes& hashMove) {
     position::MoveList& list = MoveLists[Ply];
     const ScoreContext context = PrepareScores(hashMove);
-    for (int i = 1; i <= list.count; ++i) list.moves[i].score = Score(context, list.moves[i]);
+    int16_t top = INT16_MIN;
+    TopScore found{0, 0};
+    for (int i = 1; i <= list.count; ++i) {
+        const int16_t score = Score(context, list.moves[i]);
+        list.moves[i].score = score;
+        const bool above = score > top;
+        found.holders = above ? 1 : found.holders + (score == top);
+        found.entry = above ? i : found.entry;
+        top = above ? score : top;
+    }
+    return found;
 }
 
 // Entry `i` goes onto the top entry n, to wait there while the rest is unsorted.
@@ -387,18 +404,9 @@ void OrderMovesLazily(MoveOrder& order) {
             return;
         }
     }
-    ScoreMoves(order.hashMove);
+    const TopScore top = ScoreMoves(order.hashMove);
     order.scored = true;
-    int best = n, ties = 0;
-    for (int i = n - 1; i >= 1; --i) {
-        if (list.moves[i].score > list.moves[best].score) {
-            best = i;
-            ties = 0;
-        } else if (list.moves[i].score == list.moves[best].score) {
-            ++ties;
-        }
-    }
-    if (ties == 0) Park(order, best);
+    if (top.holders == 1) Park(order, top.entry);
     else SortDownTo(order, n);
 }
 

@@ -216,6 +216,95 @@ inline void Partition(Move* moves, int lo, int hi, int& i, int& j) {
     }
 }
 
+// Ranges this short are put in order in one step. The order the quicksort leaves
+// depends only on how the scores compare, and each score's rank (how many scores of
+// the range are below it) says exactly that; a table built by running the quicksort
+// on every rank vector gives, slot by slot, the entry that ends up there. This
+// replaces the scans' unpredictable branches with a few counts and one lookup.
+constexpr int TableSortMax = 5;
+constexpr int PackedSlotBits = 3;
+
+constexpr int Power(int base, int exponent) {
+    int p = 1;
+    for (int k = 0; k < exponent; ++k) p *= base;
+    return p;
+}
+
+// The quicksort of SortMoves on plain keys, carrying where each key came from.
+constexpr void QuicksortKeys(int* keys, int* from, int lo, int hi) {
+    const int pivot = keys[(lo + hi) / 2];
+    int i = lo, j = hi;
+    while (i <= j) {
+        while (keys[i] < pivot) ++i;
+        while (keys[j] > pivot) --j;
+        if (i <= j) {
+            std::swap(keys[i], keys[j]);
+            std::swap(from[i], from[j]);
+            ++i;
+            --j;
+        }
+    }
+    if (lo < j) QuicksortKeys(keys, from, lo, j);
+    if (i < hi) QuicksortKeys(keys, from, i, hi);
+}
+
+// Indexed by the ranks read as the digits of a base-N number (entry 0 lowest); each
+// value packs the source entry of slot k in bits 3k... Indices that are no rank
+// vector are filled all the same and never read.
+template <int N>
+struct SortTable {
+    uint16_t order[Power(N, N)];
+};
+
+template <int N>
+constexpr SortTable<N> MakeSortTable() {
+    SortTable<N> table{};
+    for (int index = 0; index < Power(N, N); ++index) {
+        int keys[N], from[N];
+        for (int k = 0, rest = index; k < N; ++k, rest /= N) {
+            keys[k] = rest % N;
+            from[k] = k;
+        }
+        QuicksortKeys(keys, from, 0, N - 1);
+        int packed = 0;
+        for (int k = 0; k < N; ++k) packed |= from[k] << (PackedSlotBits * k);
+        table.order[index] = static_cast<uint16_t>(packed);
+    }
+    return table;
+}
+
+template <int N>
+constexpr SortTable<N> SortTableOf = MakeSortTable<N>();
+
+template <int N>
+inline void TableSort(Move* moves) {
+    int index = 0;
+    for (int k = 0, weight = 1; k < N; ++k, weight *= N) {
+        int rank = 0;
+        for (int j = 0; j < N; ++j) rank += moves[j].score < moves[k].score;
+        index += rank * weight;
+    }
+    const int packed = SortTableOf<N>.order[index];
+    Move copy[N];
+    for (int k = 0; k < N; ++k) copy[k] = moves[k];
+    for (int k = 0; k < N; ++k) moves[k] = copy[(packed >> (PackedSlotBits * k)) & ((1 << PackedSlotBits) - 1)];
+}
+
+// Sorts lo..hi whole when it is short enough for a table; false otherwise.
+inline bool SortShortRange(Move* moves, int lo, int hi) {
+    switch (hi - lo + 1) {
+        case 2:
+            // The procedure swaps the two unless the second scores higher.
+            if (moves[hi].score <= moves[lo].score) std::swap(moves[lo], moves[hi]);
+            return true;
+        case 3: TableSort<3>(moves + lo); return true;
+        case 4: TableSort<4>(moves + lo); return true;
+        case 5: TableSort<5>(moves + lo); return true;
+        default: return false;
+    }
+}
+static_assert(TableSortMax == 5, "SortShortRange handles ranges of 2 to 5 entries");
+
 // The two halves of a partition never touch each other, so the order in which they
 // are sorted changes nothing: the stack takes the lower half first and works on the
 // upper one, which leaves entry `upTo` and every entry above it in place.
@@ -226,11 +315,7 @@ void SortDownTo(MoveOrder& order, int upTo) {
         const int lo = order.lo[top], hi = order.hi[top];
         if (upTo > hi) return;
         --order.pending;
-        if (hi == lo + 1) {
-            // Two entries: the procedure swaps them unless the second scores higher.
-            if (moves[hi].score <= moves[lo].score) std::swap(moves[lo], moves[hi]);
-            continue;
-        }
+        if (SortShortRange(moves, lo, hi)) continue;
         int i, j;
         Partition(moves, lo, hi, i, j);
         if (lo < j) {
@@ -262,10 +347,27 @@ void SortMoves(int lo, int hi) {
 
 namespace {
 
-void ScoreMoves(const hash::HashMoveBytes& hashMove) {
+// The entry with the top score, and how many entries share that score.
+struct TopScore {
+    int entry;
+    int holders;
+};
+
+// Scores the list and finds its top on the way, without branches on the scores.
+TopScore ScoreMoves(const hash::HashMoveBytes& hashMove) {
     position::MoveList& list = MoveLists[Ply];
     const ScoreContext context = PrepareScores(hashMove);
-    for (int i = 1; i <= list.count; ++i) list.moves[i].score = Score(context, list.moves[i]);
+    int16_t top = INT16_MIN;
+    TopScore found{0, 0};
+    for (int i = 1; i <= list.count; ++i) {
+        const int16_t score = Score(context, list.moves[i]);
+        list.moves[i].score = score;
+        const bool above = score > top;
+        found.holders = above ? 1 : found.holders + (score == top);
+        found.entry = above ? i : found.entry;
+        top = above ? score : top;
+    }
+    return found;
 }
 
 // Entry `i` goes onto the top entry n, to wait there while the rest is unsorted.
@@ -302,18 +404,9 @@ void OrderMovesLazily(MoveOrder& order) {
             return;
         }
     }
-    ScoreMoves(order.hashMove);
+    const TopScore top = ScoreMoves(order.hashMove);
     order.scored = true;
-    int best = n, ties = 0;
-    for (int i = n - 1; i >= 1; --i) {
-        if (list.moves[i].score > list.moves[best].score) {
-            best = i;
-            ties = 0;
-        } else if (list.moves[i].score == list.moves[best].score) {
-            ++ties;
-        }
-    }
-    if (ties == 0) Park(order, best);
+    if (top.holders == 1) Park(order, top.entry);
     else SortDownTo(order, n);
 }
 

@@ -203,4 +203,33 @@ TEST_F(OrderingReference, SortMovesPutsEqualScoresWhereTheQuicksortDoes) {
     EXPECT_EQ(failures, 0);
 }
 
+TEST_F(OrderingReference, SortMovesOrdersEveryPatternOfShortListsAsTheQuicksortDoes) {
+    // Every way up to seven scores can compare, ties included, each list placed at a
+    // few offsets so that the middle entry is not always the same one.
+    position::MoveList& list = MoveLists[Ply];
+    int failures = 0;
+    for (int count = 2; count <= 7; ++count) {
+        int patterns = 1;
+        for (int k = 0; k < count; ++k) patterns *= count;
+        for (int lo = 1; lo <= 3; ++lo) {
+            for (int pattern = 0; pattern < patterns; ++pattern) {
+                const int hi = lo + count - 1;
+                for (int k = 0, rest = pattern; k < count; ++k, rest /= count) {
+                    Move& m = list.moves[lo + k];
+                    m = position::NewMove(k + 1, k + 1, -1);
+                    m.promo = static_cast<uint8_t>(k);
+                    m.score = static_cast<int16_t>(100 * (rest % count) - 250);
+                }
+                std::vector<Move> expected(list.moves, list.moves + hi + 1);
+                ReferenceSort(expected.data(), lo, hi);
+                search::SortMoves(lo, hi);
+                bool same = true;
+                for (int i = lo; i <= hi; ++i) same = same && expected[i].promo == list.moves[i].promo;
+                if (!same && failures++ < 3) ADD_FAILURE() << count << " moves from " << lo << ", pattern " << pattern;
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
 }  // namespace

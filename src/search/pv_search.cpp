@@ -21,6 +21,14 @@ inline int16_t IidDepth(int16_t depth) {
     return static_cast<int16_t>(depth > IidDeepDepth ? depth - IidDeepReduction : depth - IidShallowReduction);
 }
 
+// A quiet move after the first loses a ply unless it gives check: at any depth
+// above 1, late in the tree (`late`) or when its history is empty.
+inline bool Reducible(const position::Move& m, bool first, bool late, int16_t depth) {
+    using namespace position;
+    return !first && m.promo == NoPromotion && Board[m.to] == 0 && depth > 1 &&
+           (late || HistoryTable[Ply][PieceTable[m.slot].kind][m.to] == 0);
+}
+
 }  // namespace
 
 int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeKind kind,
@@ -144,21 +152,31 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeK
         const int kindMoved = PieceTable[m.slot].kind;
         depth = baseDepth;
         const bool capture = Board[to] != 0;
-        const bool noHistory = HistoryTable[Ply][kindMoved][to] == 0;
         const bool fullCheckTest = NeedsFullCheckTest(kindMoved, from, to, capture);
+        const bool late = fromRoot > ReductionMinPlies && (!raised || alpha + 1 >= beta);
+        const bool reducible = Reducible(m, i == n, late, depth);
+
+        // The child's lines are asked for as if the move gave no check (checks are
+        // rare), and again below when a check changes the child's kind. The first
+        // child's load overlaps the make; from the second move on, the next child's
+        // load overlaps this whole child's search; asked for once more after the
+        // make, since that search may have pushed them out or changed the reduction.
+        const int16_t quietDepth = static_cast<int16_t>(baseDepth - reducible);
+        if (i == n) PrefetchChild(MoveChildKey(m), quietDepth);
+        if (i < n && i > 1) {
+            const Move& next = OrderedMove(order, i - 1);
+            PrefetchChild(MoveChildKey(next), static_cast<int16_t>(baseDepth - Reducible(next, false, late, depth)));
+        }
 
         MakeMove(from, to, PromotionArg(m));
-        PrefetchChild(PositionKey, baseDepth);
+        if (i != n) PrefetchChild(PositionKey, quietDepth);
         const bool check = MoveGaveCheck(fullCheckTest, from, to);
 
-        bool reduced = false;
-        if (i != n && m.promo == NoPromotion && !check && !capture &&
-            ((fromRoot > ReductionMinPlies && (!raised || alpha + 1 >= beta)) || noHistory) && depth > 1) {
-            --depth;
-            reduced = true;
-        }
+        const bool reduced = reducible && !check;
+        if (reduced) --depth;
         const bool childNull = !capture && !check;
         if (check && !raised && fromRoot < DepthMark + CheckExtensionPlies) ++depth;
+        if (check && (depth > 1) != (quietDepth > 1)) PrefetchChild(PositionKey, depth);
 
         int16_t v = SearchChild(static_cast<int16_t>(depth - 1), alpha, beta, child, {childNull, check, isPv},
                                 raised, n);

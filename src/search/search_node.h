@@ -45,14 +45,13 @@ inline bool EnterNode() {
     return true;
 }
 
-// Starts loading what the child just made reads first: its bucket, or for a child
-// at the horizon (a quiescence node, which never probes the table) its
-// evaluation-cache record. Inlined by force, as the prefetches it calls.
+// Starts loading what a child searched `depth` - 1 plies deep reads first: its
+// bucket, unless it is a quiescence node, which never probes the table; and its
+// evaluation-cache record when it may ask for its static value (a quiescence node
+// or one shallow enough to razor). Inlined by force, as the prefetches it calls.
 [[gnu::always_inline]] inline void PrefetchChild(uint64_t childKey, int16_t depth) {
-    if (depth > 1)
-        hash::PrefetchBucket(childKey);
-    else
-        hash::PrefetchEvalEntry(childKey);
+    if (depth > 1) hash::PrefetchBucket(childKey);
+    if (depth <= RazorDepthLimit) hash::PrefetchEvalEntry(childKey);
 }
 
 // Mate-distance bounds: no line through here can beat a mate already this near the

@@ -146,6 +146,9 @@ int PieceMobility(int slot) {
 int16_t Evaluate() {
     if (HalfmoveClock >= 100) return 0;
 
+    // The pawn record is often not in the processor's caches: load it while the
+    // evaluation cache is probed and the mobility and placement sums are computed.
+    hash::PrefetchPawnEntry(PawnKey);
     const int16_t cached = hash::ProbeEvalCache();
     if (cached != hash::CacheMiss) return cached;
 
@@ -155,10 +158,9 @@ int16_t Evaluate() {
     int development = 0;
     if (Ply < DevelopmentPlies) development = UndevelopedPenalty * (Undeveloped(them) - Undeveloped(us));
 
-    const int pawn = CachedPawnStructure();
-
     const SideSums white = SumSide(0);
     const SideSums black = SumSide(1);
+    const int pawn = CachedPawnStructure();
     int whitePlacement = white.placement;
     int blackPlacement = black.placement;
     if (WhitePieceCount == 1) whitePlacement += BareKingTable[PieceTable[WhiteKingSlot].square];

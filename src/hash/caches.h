@@ -41,4 +41,10 @@ void StoreEvalCache(int16_t value);
     __builtin_prefetch(&EvalCache[index / CacheRecordsPerLine]);
 }
 
+// The same for the pawn-cache record of `key`.
+[[gnu::always_inline]] inline void PrefetchPawnEntry(uint64_t key) {
+    const uint32_t index = static_cast<uint32_t>(SplitKey(PawnCacheDivider, key).index);
+    __builtin_prefetch(&PawnCache[index / CacheRecordsPerLine]);
+}
+
 }  // namespace hash

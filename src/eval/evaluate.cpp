@@ -77,7 +77,8 @@ int16_t CachedPawnStructure() {
 }
 
 // Minor pieces of `side` (its role knights and bishops) still on their start squares.
-int Undeveloped(int side) {
+// `side` is a constant where this is called, so each test is one compare.
+inline int Undeveloped(int side) {
     const int knight = RoleSlot(side, FirstKnightSlot), bishop = RoleSlot(side, FirstBishopSlot);
     const int backRank = side == 0 ? 0 : 56;
     return (PieceTable[knight].square == backRank + 2) + (PieceTable[knight + 1].square == backRank + 7) +
@@ -105,33 +106,38 @@ struct SideSums {
 
 // Mobility and placement of one side, read from the occupancy masks rather than slot
 // by slot: the same men (a promoted pawn under its new kind), far fewer branches.
+// One pass per kind serves both sums.
 inline SideSums SumSide(int side) {
     const uint64_t own = ColourMask[side];
     const uint64_t notOwn = ~own;
     const uint64_t occupied = ColourMask[0] | ColourMask[1];
-    const uint64_t empty = ~occupied;
-    const uint64_t queens = KindMask[Queen] & own;
-    const uint64_t diagonal = (KindMask[Bishop] & own) | queens;
-    const uint64_t straight = (KindMask[Rook] & own) | queens;
+    const auto& table = PieceSquareTable;
 
-    // Each slider's attacks by one lookup (a queen's as a bishop's and a rook's),
-    // the knights' from their jump sets.
     SideSums sums{0, 0};
-    for (uint64_t men = diagonal; men; men &= men - 1)
-        sums.mobility += std::popcount(BishopAttacks(std::countr_zero(men) + 1, occupied) & notOwn);
-    for (uint64_t men = straight; men; men &= men - 1)
-        sums.mobility += std::popcount(RookAttacks(std::countr_zero(men) + 1, occupied) & notOwn);
+    for (uint64_t men = KindMask[Pawn] & own; men; men &= men - 1) {
+        sums.placement += table[Pawn][side][std::countr_zero(men) + 1];
+    }
     for (uint64_t men = KindMask[Knight] & own; men; men &= men - 1) {
-        sums.mobility += std::popcount(KnightMask[std::countr_zero(men) + 1] & notOwn);
+        const int square = std::countr_zero(men) + 1;
+        sums.mobility += std::popcount(KnightMask[square] & notOwn);
+        sums.placement += table[Knight][side][square];
     }
-    sums.mobility += std::popcount(KingMask[KingSquare(side)] & empty);
-
-    constexpr int placedKinds[] = {Pawn, Knight, Bishop, Rook, Queen};
-    for (int kind : placedKinds) {
-        for (uint64_t men = KindMask[kind] & own; men; men &= men - 1) {
-            sums.placement += PieceSquareTable[kind][side][std::countr_zero(men) + 1];
-        }
+    for (uint64_t men = KindMask[Bishop] & own; men; men &= men - 1) {
+        const int square = std::countr_zero(men) + 1;
+        sums.mobility += std::popcount(BishopAttacks(square, occupied) & notOwn);
+        sums.placement += table[Bishop][side][square];
     }
+    for (uint64_t men = KindMask[Rook] & own; men; men &= men - 1) {
+        const int square = std::countr_zero(men) + 1;
+        sums.mobility += std::popcount(RookAttacks(square, occupied) & notOwn);
+        sums.placement += table[Rook][side][square];
+    }
+    for (uint64_t men = KindMask[Queen] & own; men; men &= men - 1) {
+        const int square = std::countr_zero(men) + 1;
+        sums.mobility += std::popcount((BishopAttacks(square, occupied) | RookAttacks(square, occupied)) & notOwn);
+        sums.placement += table[Queen][side][square];
+    }
+    sums.mobility += std::popcount(KingMask[KingSquare(side)] & ~occupied);
     return sums;
 }
 
@@ -156,7 +162,10 @@ int16_t Evaluate() {
     const int them = us ^ 1;
 
     int development = 0;
-    if (Ply < DevelopmentPlies) development = UndevelopedPenalty * (Undeveloped(them) - Undeveloped(us));
+    if (Ply < DevelopmentPlies) {
+        const int whiteBehind = Undeveloped(0) - Undeveloped(1);
+        development = UndevelopedPenalty * (us == 0 ? -whiteBehind : whiteBehind);
+    }
 
     const SideSums white = SumSide(0);
     const SideSums black = SumSide(1);

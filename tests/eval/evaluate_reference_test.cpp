@@ -1,10 +1,13 @@
 // Evaluate against a literal, square-by-square reading of the rules (board walks,
-// 16-bit wrap after every step) over the positions of seeded random games. The
-// engine's version works from occupancy masks; this one never touches them.
+// 16-bit wrap after every step) over the positions of seeded random games and at
+// every node of shallow perft trees (plus one capture below each leaf, made the
+// quiescence way). The engine's version works from occupancy masks; this one never
+// touches them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "engine_setup.h"
 #include "eval/evaluate.h"
@@ -187,6 +190,51 @@ TEST(EvaluateReference, AgreesOnPositionsOfRandomGames) {
             }
         }
     }
+}
+
+// Evaluates the current node afresh and against the reference; the first few
+// differences are reported.
+void CheckNode(int& nodes, int& mismatches) {
+    ++nodes;
+    ForgetCachedValues();
+    const int16_t computed = eval::Evaluate(), expected = ReadEvaluation();
+    if (computed != expected && mismatches++ < 5) {
+        ADD_FAILURE() << "evaluation " << computed << ", expected " << expected << " at ply " << Ply;
+    }
+}
+
+// This node and every node below it, `depth` full moves deep; below the last level,
+// each capture or promotion made by MakeCapture, as quiescence makes them.
+void CheckTree(int depth, int& nodes, int& mismatches) {
+    CheckNode(nodes, mismatches);
+    const bool leaf = depth == 0;
+    const MoveList& list = leaf ? GenerateCaptures() : GenerateLegalMoves();
+    const std::vector<Move> moves(list.moves + 1, list.moves + 1 + list.count);
+    for (const Move& m : moves) {
+        if (leaf) {
+            MakeCapture(PieceTable[m.slot].square, m.to, PromotionArg(m));
+            CheckNode(nodes, mismatches);
+        } else {
+            MakeMove(PieceTable[m.slot].square, m.to, PromotionArg(m));
+            CheckTree(depth - 1, nodes, mismatches);
+        }
+        UnmakeMove();
+    }
+}
+
+TEST(EvaluateReference, AgreesAtEveryNodeOfPerftTrees) {
+    EnsureEngineReady();
+    // Two plies for the wide positions, three for the narrow ones: about 400000 nodes
+    // with the captures below the leaves.
+    for (const auto& position : test_positions::PerftPositions) {
+        const int depth = position.leaves[3] < 20000 ? 3 : 2;
+        ResetPosition();
+        ASSERT_TRUE(ParseFen(position.fen));
+        int nodes = 0, mismatches = 0;
+        CheckTree(depth, nodes, mismatches);
+        EXPECT_EQ(mismatches, 0) << position.fen << ": " << mismatches << " of " << nodes << " nodes differ";
+    }
+    ResetPosition();
 }
 
 }  // namespace

@@ -141,23 +141,9 @@ inline SideSums SumSide(int side) {
     return sums;
 }
 
-}  // namespace
-
-int PieceMobility(int slot) {
-    const PieceRecord& man = PieceTable[slot];
-    if (man.square <= 0 || man.kind == Pawn) return 0;
-    return Mobility(man.kind, man.square, ColourMask[SlotSide(slot)], ColourMask[0] | ColourMask[1]);
-}
-
-int16_t Evaluate() {
-    if (HalfmoveClock >= 100) return 0;
-
-    // The pawn record is often not in the processor's caches: load it while the
-    // evaluation cache is probed and the mobility and placement sums are computed.
-    hash::PrefetchPawnEntry(PawnKey);
-    const int16_t cached = hash::ProbeEvalCache();
-    if (cached != hash::CacheMiss) return cached;
-
+// Everything after the evaluation-cache miss, kept out of line so that the usual
+// hit returns without saving the registers the full evaluation needs.
+[[gnu::noinline]] int16_t ComputeEvaluation() {
     const int us = SideToMove();
     const int them = us ^ 1;
 
@@ -218,6 +204,25 @@ int16_t Evaluate() {
     const int16_t magnitude = Wrap16(std::abs(static_cast<int>(result)));
     if (magnitude > LazyEvalMargin) LazyEvalMargin = magnitude;
     return result;
+}
+
+}  // namespace
+
+int PieceMobility(int slot) {
+    const PieceRecord& man = PieceTable[slot];
+    if (man.square <= 0 || man.kind == Pawn) return 0;
+    return Mobility(man.kind, man.square, ColourMask[SlotSide(slot)], ColourMask[0] | ColourMask[1]);
+}
+
+int16_t Evaluate() {
+    if (HalfmoveClock >= 100) return 0;
+
+    // The pawn record is often not in the processor's caches: load it while the
+    // evaluation cache is probed and the mobility and placement sums are computed.
+    hash::PrefetchPawnEntry(PawnKey);
+    const int16_t cached = hash::ProbeEvalCache();
+    if (cached != hash::CacheMiss) return cached;
+    return ComputeEvaluation();
 }
 
 }  // namespace eval

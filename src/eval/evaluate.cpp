@@ -45,27 +45,27 @@ inline int Mobility(int kind, int square, uint64_t own, uint64_t occupied) {
 
 inline bool OnBoard(int slot) { return PieceTable[slot].square > 0; }
 
-// Doubled and isolated pawns, White's view. Only slots still holding a pawn count,
-// so a promoted pawn drops out.
+// Doubled and isolated pawns of one side, weighted, from its pawns' mask (bit
+// square - 1, file a in bit 0 of each rank). A pawn beyond the first on its file is
+// doubled; all pawns of a file with no pawn on either side are isolated.
+int PawnFaults(uint64_t pawns) {
+    uint64_t folded = pawns | pawns >> 32;
+    folded |= folded >> 16;
+    folded |= folded >> 8;
+    const uint32_t files = static_cast<uint32_t>(folded & 0xFF);  // bit f: a pawn on file f
+    const uint32_t aloneFiles = files & ~(files << 1 | files >> 1);
+    constexpr uint64_t EveryRank = 0x0101010101010101;
+    const int doubled = std::popcount(pawns) - std::popcount(files);
+    const int isolated = std::popcount(pawns & (aloneFiles * EveryRank));
+    return DoubledPawnPenalty * doubled + IsolatedPawnPenalty * isolated;
+}
+
+// The pawn-structure term, White's view. Only men still pawns count, so a promoted
+// pawn drops out.
 int16_t PawnStructure() {
-    int counts[2][10] = {};  // files 1..8, with an empty file on either side
-    for (int side = 0; side < 2; ++side) {
-        for (int slot = RoleSlot(side, FirstPawnSlot); slot < RoleSlot(side, FirstKnightSlot); ++slot) {
-            const PieceRecord& man = PieceTable[slot];
-            if (man.square > 0 && man.kind == Pawn) ++counts[side][FileOfSquare[man.square]];
-        }
-    }
-    int faults[2];
-    for (int side = 0; side < 2; ++side) {
-        const int* count = counts[side];
-        int doubled = 0, isolated = 0;
-        for (int file = 1; file <= 8; ++file) {
-            if (count[file] > 1) doubled += count[file] - 1;
-            if (count[file] > 0 && count[file - 1] == 0 && count[file + 1] == 0) isolated += count[file];
-        }
-        faults[side] = DoubledPawnPenalty * doubled + IsolatedPawnPenalty * isolated;
-    }
-    return Wrap16(Wrap16(faults[1] - faults[0]) / 4);
+    const uint64_t pawns = KindMask[Pawn];
+    const int faults = PawnFaults(pawns & ColourMask[1]) - PawnFaults(pawns & ColourMask[0]);
+    return Wrap16(Wrap16(faults) / 4);
 }
 
 int16_t CachedPawnStructure() {
@@ -147,12 +147,6 @@ inline SideSums SumSide(int side) {
     const int us = SideToMove();
     const int them = us ^ 1;
 
-    int development = 0;
-    if (Ply < DevelopmentPlies) {
-        const int whiteBehind = Undeveloped(0) - Undeveloped(1);
-        development = UndevelopedPenalty * (us == 0 ? -whiteBehind : whiteBehind);
-    }
-
     const SideSums white = SumSide(0);
     const SideSums black = SumSide(1);
     const int pawn = CachedPawnStructure();
@@ -161,20 +155,17 @@ inline SideSums SumSide(int side) {
     if (WhitePieceCount == 1) whitePlacement += BareKingTable[PieceTable[WhiteKingSlot].square];
     if (BlackPieceCount == 1) blackPlacement += BareKingTable[PieceTable[BlackKingSlot].square];
 
-    int score = us == 0 ? white.mobility - black.mobility + pawn + whitePlacement - blackPlacement + development
-                        : black.mobility - white.mobility - pawn + blackPlacement - whitePlacement + development;
-
+    // White's view first, turned for the side to move once, rather than a choice by
+    // side in every term.
+    int whiteView = white.mobility - black.mobility + pawn + whitePlacement - blackPlacement;
+    if (Ply < DevelopmentPlies) whiteView -= UndevelopedPenalty * (Undeveloped(0) - Undeveloped(1));
     if (Ply < CastlingPlies) {
-        const uint32_t castled[2] = {WhiteCastled, BlackCastled};
-        if (!(PositionFlags & castled[us])) score -= UncastledPenalty;
-        if (!(PositionFlags & castled[them])) score += UncastledPenalty;
+        const int whiteUncastled = !(PositionFlags & WhiteCastled), blackUncastled = !(PositionFlags & BlackCastled);
+        whiteView += UncastledPenalty * (blackUncastled - whiteUncastled);
     }
-
-    const uint32_t pair[2] = {WhiteBishopPair, BlackBishopPair};
-    const bool ourPair = PositionFlags & pair[us];
-    const bool theirPair = PositionFlags & pair[them];
-    if (ourPair && !theirPair) score += BishopPairBonus;
-    if (theirPair && !ourPair) score -= BishopPairBonus;
+    const int whitePair = (PositionFlags & WhiteBishopPair) != 0, blackPair = (PositionFlags & BlackBishopPair) != 0;
+    whiteView += BishopPairBonus * (whitePair - blackPair);
+    int score = us == 0 ? whiteView : -whiteView;
 
     const int ourCount = us == 0 ? WhitePieceCount : BlackPieceCount;
     const int theirCount = us == 0 ? BlackPieceCount : WhitePieceCount;

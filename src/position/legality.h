@@ -33,7 +33,10 @@ inline MaskPosition CurrentMasks() {
 // captures the enemy king.
 struct Legality {
     int us, them, king;
-    uint64_t own, enemy, occupied;
+    // own and enemy are not neighbours on purpose: GCC 12 at -O3 with link-time
+    // optimisation or profile instrumentation merges their two stores into one
+    // copy of ColourMask and loses the swap for Black.
+    uint64_t own, occupied, enemy;
     uint64_t checkers, pinned;
     uint64_t usable;  // empty or enemy, but not the enemy king
     uint64_t target;  // usable squares that also meet a check

@@ -202,6 +202,11 @@ inline bool Unusual(int kind, int origin, int destination, int promotion) {
     return promotes | enPassant | castles;
 }
 
+// The key of the side that moves, chosen without a branch.
+inline uint64_t MoverKey(int us) {
+    return WhiteMovedKey ^ ((WhiteMovedKey ^ BlackMovedKey) & (0 - static_cast<uint64_t>(us)));
+}
+
 // All ones for a pawn, else none: the pawn key follows pawns only.
 constexpr uint64_t PawnKeyMask[7] = {0, ~uint64_t{0}, 0, 0, 0, 0, 0};
 
@@ -237,8 +242,7 @@ inline void Make(int origin, int destination, int promotion) {
     if (keys) {
         const uint64_t moved = PieceKeys[slot][origin] ^ PieceKeys[slot][destination];
         const uint64_t taken = PieceKeys[captured][destination];
-        const uint64_t mover = WhiteMovedKey ^ ((WhiteMovedKey ^ BlackMovedKey) & (0 - static_cast<uint64_t>(us)));
-        PositionKey ^= moved ^ taken ^ mover;
+        PositionKey ^= moved ^ taken ^ MoverKey(us);
         PawnKey ^= (moved & PawnKeyMask[kind]) ^ (taken & PawnKeyMask[PieceTable[captured].kind]);
         MaterialBalance += (1 - 2 * us) * PieceTable[captured].value;
     }
@@ -299,7 +303,10 @@ void MakeMove(int origin, int destination, int promotion) {
     TORVANELL_CHECK_POSITION("MakeMove");
 }
 
-uint64_t MoveChildKey(const Move& m) {
+namespace {
+
+// MoveChildKey of en passant and castling.
+[[gnu::noinline]] uint64_t UnusualChildKey(const Move& m) {
     const int us = SideToMove();
     const int slot = m.slot, to = m.to;
     const int origin = PieceTable[slot].square;
@@ -324,6 +331,21 @@ uint64_t MoveChildKey(const Move& m) {
         if (lost) key ^= CastleKeys(lost);
     }
     return key ^ (us == 0 ? WhiteMovedKey : BlackMovedKey);
+}
+
+}  // namespace
+
+uint64_t MoveChildKey(const Move& m) {
+    const int slot = m.slot, to = m.to;
+    const int origin = PieceTable[slot].square;
+    const int kind = PieceTable[slot].kind;
+    // A promoted pawn keeps its slot's keys: only en passant and castling differ.
+    if (Unusual(kind, origin, to, 0)) return UnusualChildKey(m);
+    uint64_t key = PositionKey ^ PieceKeys[slot][origin] ^ PieceKeys[slot][to] ^ PieceKeys[Board[to]][to] ^
+                   MoverKey(SideToMove());
+    const uint32_t lost = (RightsTouchedOf.rights[origin] | RightsTouchedOf.rights[to]) & PositionFlags;
+    if (lost) key ^= CastleKeys(lost);
+    return key;
 }
 
 uint64_t CaptureChildKey(const Move& m) {

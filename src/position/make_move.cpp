@@ -1,7 +1,6 @@
 #include "position/make_move.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "position/invariants.h"
 #include "position/legality.h"
@@ -28,19 +27,9 @@ inline uint64_t CastleKeys(uint32_t rights) {
 // masks, castling rights, en passant, side, ply): no keys, material, counts or clock.
 enum class Mode { Full, Capture, Perft };
 
-template <Mode mode>
 inline UndoRecord& BeginUndo(uint8_t kind) {
     UndoRecord& u = UndoJournal[Ply];
-    std::memcpy(u.colourMask, ColourMask, sizeof(ColourMask));
-    std::memcpy(u.kindMask, KindMask, sizeof(KindMask));
-    u.flags = PositionFlags;
-    u.enPassant = EnPassantSquare;
-    if (mode != Mode::Perft) {
-        u.halfmoveClock = HalfmoveClock;
-        u.material = MaterialBalance;
-        u.whiteCount = WhitePieceCount;
-        u.blackCount = BlackPieceCount;
-    }
+    u.saved = Current.now;
     u.kind = kind;
     u.captured = 0;
     u.rook = 0;
@@ -111,8 +100,10 @@ inline uint32_t BishopPairLost(int captured) {
     return side == 0 ? WhiteBishopPair : BlackBishopPair;
 }
 
+// Every move, castling, en passant and promotion included; out of line, so that the
+// common moves below stay short.
 template <Mode mode>
-inline void Make(int origin, int destination, int promotion) {
+[[gnu::noinline]] void MakeAny(int origin, int destination, int promotion) {
     constexpr bool full = mode == Mode::Full;
     constexpr bool keys = mode != Mode::Perft;        // keys, material and counts
     constexpr bool castling = mode != Mode::Capture;  // rights and the castling rook
@@ -120,7 +111,7 @@ inline void Make(int origin, int destination, int promotion) {
     const int sign = us == 0 ? 1 : -1;
     const int slot = Board[origin];
     const int kind = PieceTable[slot].kind;
-    UndoRecord& undo = BeginUndo<mode>(UndoMove);
+    UndoRecord& undo = BeginUndo(UndoMove);
     undo.slot = static_cast<uint8_t>(slot);
     undo.from = static_cast<uint8_t>(origin);
     undo.to = static_cast<uint8_t>(destination);
@@ -189,10 +180,105 @@ inline void Make(int origin, int destination, int promotion) {
     FinishMake<mode>();
 }
 
-// Puts back what every make changed on the board, the piece table and the masks.
+// A square's share of the castling rights a move from or to it can take away: a
+// corner its own, a king's home square both of its side (rights imply the king there,
+// so a man from or to e1/e8 that is not the king never meets rights to lose).
+constexpr struct RightsTouchedTable {
+    uint8_t rights[65] = {};
+    constexpr RightsTouchedTable() {
+        for (int square = 1; square <= 64; ++square) rights[square] = static_cast<uint8_t>(CornerRights(square));
+        rights[5] = WhiteKingSideRight | WhiteQueenSideRight;
+        rights[61] = BlackKingSideRight | BlackQueenSideRight;
+    }
+} RightsTouchedOf;
+
+// Castling, en passant and promotion are left to MakeAny. One branch: the tests are
+// combined without short cuts, since the kind of the mover is no pattern to predict.
+inline bool Unusual(int kind, int origin, int destination, int promotion) {
+    const bool promotes = static_cast<unsigned>(promotion - Knight) <= Queen - Knight;
+    const bool enPassant = (kind == Pawn) & (destination == EnPassantSquare);
+    // Two files either way: destination - origin + 2 is 0 or 4.
+    const bool castles = (kind == King) & ((static_cast<unsigned>(destination - origin + 2) & ~4u) == 0);
+    return promotes | enPassant | castles;
+}
+
+// The key of the side that moves, chosen without a branch.
+inline uint64_t MoverKey(int us) {
+    return WhiteMovedKey ^ ((WhiteMovedKey ^ BlackMovedKey) & (0 - static_cast<uint64_t>(us)));
+}
+
+// All ones for a pawn, else none: the pawn key follows pawns only.
+constexpr uint64_t PawnKeyMask[7] = {0, ~uint64_t{0}, 0, 0, 0, 0, 0};
+
+// A quiet move or a plain capture, the moves the search makes nearly always. No
+// capture reads slot 0, which has no value, kind or keys, so the keys and material
+// take the captured man without a test.
+template <Mode mode>
+inline void Make(int origin, int destination, int promotion) {
+    constexpr bool full = mode == Mode::Full;
+    constexpr bool keys = mode != Mode::Perft;
+    constexpr bool castling = mode != Mode::Capture;
+    const int slot = Board[origin];
+    const int kind = PieceTable[slot].kind;
+    if (Unusual(kind, origin, destination, promotion)) {
+        MakeAny<mode>(origin, destination, promotion);
+        return;
+    }
+    const int us = SideToMove(), them = us ^ 1;
+    const int captured = Board[destination];
+    UndoRecord& undo = BeginUndo(UndoMove);
+    undo.slot = static_cast<uint8_t>(slot);
+    undo.from = static_cast<uint8_t>(origin);
+    undo.to = static_cast<uint8_t>(destination);
+    undo.oldKind = static_cast<uint8_t>(kind);
+    undo.captured = static_cast<uint8_t>(captured);
+    undo.capturedFrom = static_cast<uint8_t>(destination);
+
+    // A pawn's double step leaves the square it crossed, found without a branch as
+    // above: all ones (NoSquare) unless the step was double.
+    const int doubleStep = (kind == Pawn) & ((static_cast<unsigned>(destination - origin + 16) & ~32u) == 0);
+    static_assert(NoSquare == -1);
+    EnPassantSquare = (origin + destination) / 2 | (doubleStep - 1);
+    if (keys) {
+        const uint64_t moved = PieceKeys[slot][origin] ^ PieceKeys[slot][destination];
+        const uint64_t taken = PieceKeys[captured][destination];
+        PositionKey ^= moved ^ taken ^ MoverKey(us);
+        PawnKey ^= (moved & PawnKeyMask[kind]) ^ (taken & PawnKeyMask[PieceTable[captured].kind]);
+        MaterialBalance += (1 - 2 * us) * PieceTable[captured].value;
+    }
+    const uint64_t fromBit = SquareBit(origin), toBit = SquareBit(destination);
+    if (captured) {
+        ColourMask[them] ^= toBit;
+        KindMask[PieceTable[captured].kind] ^= toBit;
+        PieceTable[captured].square = NoSquare;
+        if (keys) {
+            WhitePieceCount -= them == 0;
+            BlackPieceCount -= them == 1;
+        }
+        if (full) PositionFlags &= ~BishopPairLost(captured);
+    }
+    if (castling) {
+        const uint32_t lost = (RightsTouchedOf.rights[origin] | RightsTouchedOf.rights[destination]) & PositionFlags;
+        if (lost) {
+            if (keys) PositionKey ^= CastleKeys(lost);
+            PositionFlags &= ~lost;
+        }
+    }
+    Board[destination] = slot;
+    Board[origin] = 0;
+    PieceTable[slot].square = destination;
+    ColourMask[us] ^= fromBit | toBit;
+    KindMask[kind] ^= fromBit | toBit;
+    if (full) {
+        const int keeps = (kind != Pawn) & (captured == 0);  // the clock, else it restarts
+        HalfmoveClock = (HalfmoveClock + 1) & -keeps;
+    }
+    PositionFlags ^= BlackToMove;
+    FinishMake<mode>();
+}
+
+// Puts back what every make changed on the board and the piece table.
 inline void RestoreMen(const UndoRecord& u) {
-    std::memcpy(ColourMask, u.colourMask, sizeof(ColourMask));
-    std::memcpy(KindMask, u.kindMask, sizeof(KindMask));
     const int slot = u.slot;
     Board[u.to] = 0;
     Board[u.from] = slot;
@@ -217,7 +303,10 @@ void MakeMove(int origin, int destination, int promotion) {
     TORVANELL_CHECK_POSITION("MakeMove");
 }
 
-uint64_t MoveChildKey(const Move& m) {
+namespace {
+
+// MoveChildKey of en passant and castling.
+[[gnu::noinline]] uint64_t UnusualChildKey(const Move& m) {
     const int us = SideToMove();
     const int slot = m.slot, to = m.to;
     const int origin = PieceTable[slot].square;
@@ -244,6 +333,21 @@ uint64_t MoveChildKey(const Move& m) {
     return key ^ (us == 0 ? WhiteMovedKey : BlackMovedKey);
 }
 
+}  // namespace
+
+uint64_t MoveChildKey(const Move& m) {
+    const int slot = m.slot, to = m.to;
+    const int origin = PieceTable[slot].square;
+    const int kind = PieceTable[slot].kind;
+    // A promoted pawn keeps its slot's keys: only en passant and castling differ.
+    if (Unusual(kind, origin, to, 0)) return UnusualChildKey(m);
+    uint64_t key = PositionKey ^ PieceKeys[slot][origin] ^ PieceKeys[slot][to] ^ PieceKeys[Board[to]][to] ^
+                   MoverKey(SideToMove());
+    const uint32_t lost = (RightsTouchedOf.rights[origin] | RightsTouchedOf.rights[to]) & PositionFlags;
+    if (lost) key ^= CastleKeys(lost);
+    return key;
+}
+
 uint64_t CaptureChildKey(const Move& m) {
     const int origin = PieceTable[m.slot].square;
     const int captured = Board[m.to];
@@ -263,10 +367,7 @@ void MakePerftMove(int origin, int destination, int promotion) {
 }
 
 void MakeNullMove() {
-    UndoRecord& u = UndoJournal[Ply];
-    u.kind = UndoNull;
-    u.flags = PositionFlags;
-    u.enPassant = EnPassantSquare;
+    BeginUndo(UndoNull);
     EnPassantSquare = NoSquare;
     PositionFlags ^= BlackToMove;
     PositionKey ^= NullMoveKey;
@@ -279,26 +380,16 @@ void UnmakeMove() {
     const UndoRecord& u = UndoJournal[previous];
     PositionKey = KeyHistory[previous];
     PawnKey = PawnKeyHistory[previous];
-    PositionFlags = u.flags;
-    EnPassantSquare = u.enPassant;
+    Current.now = u.saved;
     Ply = previous;
-    if (u.kind == UndoNull) {
-        TORVANELL_CHECK_POSITION("UnmakeMove");
-        return;
-    }
-    HalfmoveClock = u.halfmoveClock;
-    MaterialBalance = u.material;
-    WhitePieceCount = u.whiteCount;
-    BlackPieceCount = u.blackCount;
-    RestoreMen(u);
+    if (u.kind != UndoNull) RestoreMen(u);
     TORVANELL_CHECK_POSITION("UnmakeMove");
 }
 
 void UnmakePerftMove() {
     --Ply;
     const UndoRecord& u = UndoJournal[Ply];
-    PositionFlags = u.flags;
-    EnPassantSquare = u.enPassant;
+    Current.now = u.saved;
     RestoreMen(u);
     TORVANELL_CHECK_MEN("UnmakePerftMove");
 }

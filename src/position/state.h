@@ -78,16 +78,23 @@ struct MoveList {
     Move moves[MaxMoves + 1];
 };
 
-// What one make changed, enough for UnmakeMove to put every field back.
-struct UndoRecord {
-    uint64_t colourMask[2];
-    uint64_t kindMask[7];
+// The records every make may change but the board, piece table and keys: the masks
+// and the counters. Together, so that a make saves them and an unmake puts them
+// back with a few wide moves.
+struct Reversible {
+    uint64_t colourMask[2];  // occupancy by colour (0 White, 1 Black)
+    uint64_t kindMask[7];    // occupancy by kind (index 1..6, both colours)
     uint32_t flags;
     int32_t enPassant;
     int32_t halfmoveClock;
-    int32_t material;
+    int32_t material;        // White's values minus Black's
     int32_t whiteCount;
     int32_t blackCount;
+};
+
+// What one make changed, enough for UnmakeMove to put every field back.
+struct UndoRecord {
+    Reversible saved;
     uint8_t kind;          // UndoMove, UndoNull
     uint8_t slot;          // the man that moved
     uint8_t from;
@@ -102,21 +109,31 @@ struct UndoRecord {
 enum : uint8_t { UndoMove = 1, UndoNull = 2 };
 
 // ---- the position -------------------------------------------------------------
-extern int32_t Board[65];               // slot on each square, 0 empty; [0] unused
-extern PieceRecord PieceTable[33];      // [0] is always {0, 0, 0}
-extern uint32_t PositionFlags;
-extern int32_t EnPassantSquare;
-extern int32_t HalfmoveClock;
-extern int32_t MaterialBalance;         // White's values minus Black's
-extern int32_t WhitePieceCount;
-extern int32_t BlackPieceCount;
-extern uint64_t PositionKey;
-extern uint64_t PawnKey;
-extern int32_t Ply;
+// One object, so that code reaching several of its records addresses them all from
+// one base; the names below are its fields.
+struct alignas(64) PositionRecords {
+    Reversible now;
+    uint64_t positionKey;
+    uint64_t pawnKey;
+    int32_t ply;
+    int32_t board[65];            // slot on each square, 0 empty; [0] unused
+    PieceRecord pieceTable[33];   // [0] is always {0, 0, 0}
+};
+extern PositionRecords Current;
 
-// Occupancy by colour (0 White, 1 Black) and by kind (index 1..6, both colours).
-extern uint64_t ColourMask[2];
-extern uint64_t KindMask[7];
+inline constexpr int32_t (&Board)[65] = Current.board;
+inline constexpr PieceRecord (&PieceTable)[33] = Current.pieceTable;
+inline constexpr uint32_t& PositionFlags = Current.now.flags;
+inline constexpr int32_t& EnPassantSquare = Current.now.enPassant;
+inline constexpr int32_t& HalfmoveClock = Current.now.halfmoveClock;
+inline constexpr int32_t& MaterialBalance = Current.now.material;
+inline constexpr int32_t& WhitePieceCount = Current.now.whiteCount;
+inline constexpr int32_t& BlackPieceCount = Current.now.blackCount;
+inline constexpr uint64_t& PositionKey = Current.positionKey;
+inline constexpr uint64_t& PawnKey = Current.pawnKey;
+inline constexpr int32_t& Ply = Current.ply;
+inline constexpr uint64_t (&ColourMask)[2] = Current.now.colourMask;
+inline constexpr uint64_t (&KindMask)[7] = Current.now.kindMask;
 
 // ---- the per-ply stack ----------------------------------------------------------
 extern uint64_t KeyHistory[StackPlies + 2];

@@ -114,7 +114,9 @@ TEST(GoEdges, AClockSearchNeverPlansWithTheIncrementItHasNotReceived) {
     EXPECT_TRUE(LegalHere(best[0])) << best[0];
     for (const std::string& line : printed) {
         const auto at = line.find(" nodes ");
-        if (at != std::string::npos) EXPECT_LT(std::stoull(line.substr(at + 7)), 100000u) << line;
+        if (at != std::string::npos) {
+            EXPECT_LT(std::stoull(line.substr(at + 7)), 100000u) << line;
+        }
     }
 }
 

@@ -106,38 +106,26 @@ struct SideSums {
 
 // Mobility and placement of one side, read from the occupancy masks rather than slot
 // by slot: the same men (a promoted pawn under its new kind), far fewer branches.
-// One pass per kind serves both sums.
+// The men of one kind: mobility (none for pawns) and placement, one pass for both.
+template <int kind>
+inline void AddMen(SideSums& sums, int side, uint64_t own, uint64_t occupied) {
+    for (uint64_t men = KindMask[kind] & own; men; men &= men - 1) {
+        const int square = std::countr_zero(men) + 1;
+        if (kind != Pawn) sums.mobility += Mobility(kind, square, own, occupied);
+        sums.placement += PieceSquareTable[kind][side][square];
+    }
+}
+
 inline SideSums SumSide(int side) {
     const uint64_t own = ColourMask[side];
-    const uint64_t notOwn = ~own;
     const uint64_t occupied = ColourMask[0] | ColourMask[1];
-    const auto& table = PieceSquareTable;
-
     SideSums sums{0, 0};
-    for (uint64_t men = KindMask[Pawn] & own; men; men &= men - 1) {
-        sums.placement += table[Pawn][side][std::countr_zero(men) + 1];
-    }
-    for (uint64_t men = KindMask[Knight] & own; men; men &= men - 1) {
-        const int square = std::countr_zero(men) + 1;
-        sums.mobility += std::popcount(KnightMask[square] & notOwn);
-        sums.placement += table[Knight][side][square];
-    }
-    for (uint64_t men = KindMask[Bishop] & own; men; men &= men - 1) {
-        const int square = std::countr_zero(men) + 1;
-        sums.mobility += std::popcount(BishopAttacks(square, occupied) & notOwn);
-        sums.placement += table[Bishop][side][square];
-    }
-    for (uint64_t men = KindMask[Rook] & own; men; men &= men - 1) {
-        const int square = std::countr_zero(men) + 1;
-        sums.mobility += std::popcount(RookAttacks(square, occupied) & notOwn);
-        sums.placement += table[Rook][side][square];
-    }
-    for (uint64_t men = KindMask[Queen] & own; men; men &= men - 1) {
-        const int square = std::countr_zero(men) + 1;
-        sums.mobility += std::popcount((BishopAttacks(square, occupied) | RookAttacks(square, occupied)) & notOwn);
-        sums.placement += table[Queen][side][square];
-    }
-    sums.mobility += std::popcount(KingMask[KingSquare(side)] & ~occupied);
+    AddMen<Pawn>(sums, side, own, occupied);
+    AddMen<Knight>(sums, side, own, occupied);
+    AddMen<Bishop>(sums, side, own, occupied);
+    AddMen<Rook>(sums, side, own, occupied);
+    AddMen<Queen>(sums, side, own, occupied);
+    sums.mobility += Mobility(King, KingSquare(side), own, occupied);
     return sums;
 }
 

@@ -34,17 +34,13 @@ void StorePawnCache(int16_t value);
 int16_t ProbeEvalCache();
 void StoreEvalCache(int16_t value);
 
-// Starts loading the evaluation-cache record of `key`, for a probe soon after
-// (inlined by force, as PrefetchBucket in trans_table.h).
-[[gnu::always_inline]] inline void PrefetchEvalEntry(uint64_t key) {
-    const uint32_t index = static_cast<uint32_t>(SplitKey(EvalCacheDivider, key).index);
-    __builtin_prefetch(&EvalCache[index / CacheRecordsPerLine]);
+// Starts loading the record of `key` in a cache, for a probe soon after (inlined by
+// force, as PrefetchBucket in trans_table.h).
+[[gnu::always_inline]] inline void PrefetchRecord(const CacheLine* table, const KeyDivider& divider, uint64_t key) {
+    const uint32_t index = static_cast<uint32_t>(SplitKey(divider, key).index);
+    __builtin_prefetch(&table[index / CacheRecordsPerLine]);
 }
-
-// The same for the pawn-cache record of `key`.
-[[gnu::always_inline]] inline void PrefetchPawnEntry(uint64_t key) {
-    const uint32_t index = static_cast<uint32_t>(SplitKey(PawnCacheDivider, key).index);
-    __builtin_prefetch(&PawnCache[index / CacheRecordsPerLine]);
-}
+[[gnu::always_inline]] inline void PrefetchEvalEntry(uint64_t key) { PrefetchRecord(EvalCache, EvalCacheDivider, key); }
+[[gnu::always_inline]] inline void PrefetchPawnEntry(uint64_t key) { PrefetchRecord(PawnCache, PawnCacheDivider, key); }
 
 }  // namespace hash

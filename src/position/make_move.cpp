@@ -72,13 +72,19 @@ inline void ShiftMan(int slot, int origin, int destination, int kind, int newKin
 }
 
 // Castling moves the rook beside the king: from its corner to the square the king
-// crossed.
+// crossed, for the king's move origin -> destination.
+struct RookSquares {
+    int from, to;
+};
+inline RookSquares CastlingRookSquares(int side, int origin, int destination) {
+    const int base = side == 0 ? 0 : 56;
+    return destination > origin ? RookSquares{base + 8, base + 6} : RookSquares{base + 1, base + 4};
+}
+
+// The rook's half of a castling make.
 template <Mode mode>
 inline void CastleRook(UndoRecord& undo, int side, int origin, int destination) {
-    const int base = side == 0 ? 0 : 56;
-    const bool kingSide = destination > origin;
-    const int rookFrom = kingSide ? base + 8 : base + 1;
-    const int rookTo = kingSide ? base + 6 : base + 4;
+    const auto [rookFrom, rookTo] = CastlingRookSquares(side, origin, destination);
     const int rook = Board[rookFrom];
     if (mode != Mode::Perft) PositionKey ^= PieceKeys[rook][rookFrom] ^ PieceKeys[rook][rookTo];
     Board[rookTo] = rook;
@@ -305,32 +311,20 @@ void MakeMove(int origin, int destination, int promotion) {
 
 namespace {
 
-// MoveChildKey of en passant and castling.
+// MoveChildKey of en passant and castling, the two moves that move a second man.
 [[gnu::noinline]] uint64_t UnusualChildKey(const Move& m) {
     const int us = SideToMove();
     const int slot = m.slot, to = m.to;
     const int origin = PieceTable[slot].square;
-    const int kind = PieceTable[slot].kind;
-    uint64_t key = PositionKey ^ PieceKeys[slot][origin] ^ PieceKeys[slot][to];
-    if (kind == Pawn && to == EnPassantSquare) {
+    const uint64_t key = PositionKey ^ PieceKeys[slot][origin] ^ PieceKeys[slot][to] ^ MoverKey(us);
+    if (PieceTable[slot].kind == Pawn) {
         const int takenFrom = us == 0 ? to - 8 : to + 8;
-        key ^= PieceKeys[Board[takenFrom]][takenFrom];
-    } else {
-        if (const int captured = Board[to]) key ^= PieceKeys[captured][to];
-        uint32_t lost = CornerRights(origin) | CornerRights(to);
-        if (kind == King) {
-            lost |= us == 0 ? (WhiteKingSideRight | WhiteQueenSideRight) : (BlackKingSideRight | BlackQueenSideRight);
-            if (std::abs(to - origin) == 2) {
-                const int base = us == 0 ? 0 : 56;
-                const int rookFrom = to > origin ? base + 8 : base + 1;
-                const int rookTo = to > origin ? base + 6 : base + 4;
-                key ^= PieceKeys[Board[rookFrom]][rookFrom] ^ PieceKeys[Board[rookFrom]][rookTo];
-            }
-        }
-        lost &= PositionFlags;
-        if (lost) key ^= CastleKeys(lost);
+        return key ^ PieceKeys[Board[takenFrom]][takenFrom];
     }
-    return key ^ (us == 0 ? WhiteMovedKey : BlackMovedKey);
+    const auto [rookFrom, rookTo] = CastlingRookSquares(us, origin, to);
+    const int rook = Board[rookFrom];
+    const uint32_t lost = (RightsTouchedOf.rights[origin] | RightsTouchedOf.rights[to]) & PositionFlags;
+    return key ^ PieceKeys[rook][rookFrom] ^ PieceKeys[rook][rookTo] ^ CastleKeys(lost);
 }
 
 }  // namespace

@@ -216,12 +216,11 @@ inline void Partition(Move* moves, int lo, int hi, int& i, int& j) {
     }
 }
 
-// Ranges this short are put in order in one step. The order the quicksort leaves
+// Ranges of 3 to 5 entries are put in order in one step. The order the quicksort leaves
 // depends only on how the scores compare, and each score's rank (how many scores of
 // the range are below it) says exactly that; a table built by running the quicksort
 // on every rank vector gives, slot by slot, the entry that ends up there. This
 // replaces the scans' unpredictable branches with a few counts and one lookup.
-constexpr int TableSortMax = 5;
 constexpr int PackedSlotBits = 3;
 
 constexpr int Power(int base, int exponent) {
@@ -303,7 +302,6 @@ inline bool SortShortRange(Move* moves, int lo, int hi) {
         default: return false;
     }
 }
-static_assert(TableSortMax == 5, "SortShortRange handles ranges of 2 to 5 entries");
 
 // The two halves of a partition never touch each other, so the order in which they
 // are sorted changes nothing: the stack takes the lower half first and works on the

@@ -15,7 +15,7 @@ int CountBestMoves(const std::vector<std::string>& lines) {
 
 std::optional<BestMoveReply> ParseBestMove(const std::string& line) {
     static const std::regex bestMove(
-        "bestmove ([a-h][1-8][a-h][1-8][nbrq]?) ?( ponder ([a-h][1-8][a-h][1-8][nbrq]?))?");
+        "bestmove ([a-h][1-8][a-h][1-8][nbrq]?)( ponder ([a-h][1-8][a-h][1-8][nbrq]?))?");
     std::smatch m;
     if (!std::regex_match(line, m, bestMove)) return std::nullopt;
     return BestMoveReply{m[1].str(), m[3].str()};

@@ -11,7 +11,7 @@ namespace {
 const std::vector<std::string> IdentificationLines = {
     "id name Torvanell v2.2.1_x64",
     "id author Veldrane",
-    "option name Hash type spin min 16 max 4096 default 128",
+    "option name Hash type spin default 128 min 16 max 4096",
     "option name Ponder type check default true",
 };
 

@@ -119,7 +119,8 @@ std::string FormatPvInfo(const std::string& variation, int16_t score, int moveNu
     text.append(" time ").append(std::to_string(elapsed));
     text.append(" nodes ").append(std::to_string(NodeCount));
     AppendSpeedAndFill(text, elapsed);
-    if (scored) text.append(" pv ").append(variation);
+    // The kept variation ends in a blank; the line a client parses does not.
+    if (scored) text.append(" pv ").append(variation, 0, variation.find_last_not_of(' ') + 1);
     return text;
 }
 

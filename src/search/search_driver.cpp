@@ -1,6 +1,8 @@
 // Iterative deepening with aspiration windows, and the move it hands back.
 #include "search/search_driver.h"
 
+#include <string_view>
+
 #include "hash/trans_table.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -23,6 +25,27 @@ namespace {
 constexpr uint8_t NoLineSquare = 0;
 
 std::string TextOf(const PvMove& m) { return position::MoveText(m.from, m.to, m.promo); }
+
+// The second move of the variation last shown to the interface, when that variation
+// starts with `best`; empty otherwise. The driver's own line can hold fewer moves (an
+// iteration cut short keeps only its first), but the client ponders on what it saw.
+std::string ShownReply(std::string_view best) {
+    const std::string& shown = LastPvText;
+    if (best.empty() || !shown.starts_with(best) || shown.size() <= best.size() + 1 || shown[best.size()] != ' ')
+        return std::string();
+    const size_t start = best.size() + 1;
+    const size_t end = shown.find(' ', start);
+    return shown.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The move without the blank that a reported first move can carry.
+std::string_view MoveWord(std::string_view text) { return text.substr(0, text.find(' ')); }
+
+// Whether `text` names a legal move on the board as it stands.
+bool IsLegalText(const std::string& text) {
+    int from, to, promotion;
+    return position::ReadMoveText(text, from, to, promotion) && position::IsLegalMove(from, to, promotion);
+}
 
 }  // namespace
 
@@ -123,8 +146,11 @@ std::string SearchDriver() {
     }
 
     MakeMove(from, to, promotion);
+    const std::string shown = ShownReply(MoveWord(best));
     // The expected reply is offered only when it can be played after the move.
-    if (!PonderMove.empty()) {
+    if (!shown.empty() && IsLegalText(shown)) {
+        PonderMove = shown;
+    } else if (!PonderMove.empty()) {
         const PvMove& reply = line.moves[1];
         if (!IsLegalMove(reply.from, reply.to, PromotionArg(reply.promo)))
             PonderMove.clear();

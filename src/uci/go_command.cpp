@@ -84,7 +84,8 @@ void GoCommand(std::string_view line) {
     SetGoLimits(line);
     const std::string best = search::SearchDriver();
     const bool noMove = best == "0000";
-    std::string reply = "bestmove " + best;
+    // The reported move may carry its blank into the kept game, not into the reply.
+    std::string reply = "bestmove " + best.substr(0, best.find(' '));
     if (!noMove && !search::PonderMove.empty()) reply += " ponder " + search::PonderMove;
     // The kept game follows the board: a move left unplayed is not added.
     if (search::BestMovePlayed) GameMoves += best + " ";

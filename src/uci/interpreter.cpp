@@ -1,10 +1,12 @@
 // Matching command lines, and the commands that need no search.
 #include "uci/interpreter.h"
 
+#include <cctype>
 #include <string_view>
 
 #include "hash/trans_table.h"
 #include "platform/console.h"
+#include "platform/line_buffer.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 #include "uci/command_loop.h"
@@ -24,19 +26,30 @@ constexpr const char* EngineAbout =
 void Identify() {
     platform::WriteLine("id name Torvanell v2.2.1_x64");
     platform::WriteLine("id author Veldrane");
-    platform::WriteLine("option name Hash type spin min 16 max 4096 default 128");
+    platform::WriteLine("option name Hash type spin default 128 min 16 max 4096");
     platform::WriteLine("option name Ponder type check default true");
     platform::WriteLine(std::string("option name UCI_EngineAbout type string default ") + EngineAbout);
     platform::WriteLine("uciok");
 }
 
+// UCI option names are not case-sensitive: "hash" and "HASH" name Hash too.
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 // Only Hash acts; Ponder is announced but every "go" line decides for itself.
 void SetOption(std::string_view line) {
-    constexpr std::string_view HashValue = "Hash value ";
-    const size_t at = line.find(HashValue);
+    constexpr std::string_view Prefix = "setoption name ";
+    constexpr std::string_view Value = " value ";
+    const size_t at = line.find(Value, Prefix.size());
     if (at == std::string_view::npos) return;
+    if (!SameName(platform::TrimControls(line.substr(Prefix.size(), at - Prefix.size())), "Hash")) return;
     int32_t megabytes = 0;  // not a number: the table size falls back to the default
-    if (!ReadInt32(line.substr(at + HashValue.size()), megabytes)) megabytes = 0;
+    if (!ReadInt32(line.substr(at + Value.size()), megabytes)) megabytes = 0;
     hash::ResizeHashTables(megabytes);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 const std::vector<std::string> Identification = {
     "id name Torvanell v2.2.1_x64", "id author Veldrane",
-    "option name Hash type spin min 16 max 4096 default 128", "option name Ponder type check default true"};
+    "option name Hash type spin default 128 min 16 max 4096", "option name Ponder type check default true"};
 
 // The lines that follow the banner until the engine's output ends.
 std::vector<std::string> AllAfterBanner(EngineProcess& engine) {

@@ -104,7 +104,7 @@ TEST_F(InfoState, VariationIsReportedOnlyWhenItIsNew) {
     const std::string first = At(0, [&] { return report({E2E4, E7E5}, 25); });
     EXPECT_EQ(first,
               "info depth 5 seldepth 7 currmove e2e4 currmovenumber 1 score cp 25 time 0 nodes 13 hashfull 0"
-              " pv e2e4 e7e5 \n");
+              " pv e2e4 e7e5\n");
     EXPECT_EQ(LastPvText, "e2e4 e7e5 ");
     EXPECT_EQ(PvFirstMove, "e2e4 ");
 
@@ -116,7 +116,7 @@ TEST_F(InfoState, VariationIsReportedOnlyWhenItIsNew) {
     EXPECT_EQ(PvFirstMove, "e2e4 ");
 
     const std::string changed = report({E2E4, E7E6}, 30);
-    EXPECT_TRUE(changed.ends_with(" pv e2e4 e7e6 \n")) << changed;
+    EXPECT_TRUE(changed.ends_with(" pv e2e4 e7e6\n")) << changed;
     EXPECT_EQ(LastPvText, "e2e4 e7e6 ");
 }
 

@@ -21,7 +21,7 @@ namespace {
 const std::regex PvInfo(
     "info depth \\d+ seldepth \\d+ currmove [a-h][1-8][a-h][1-8][nbrq]? currmovenumber \\d+"
     " score (cp|mate) -?\\d+ time \\d+ nodes \\d+( nps \\d+)? hashfull \\d+"
-    " pv ([a-h][1-8][a-h][1-8][nbrq]? )+");
+    " pv [a-h][1-8][a-h][1-8][nbrq]?( [a-h][1-8][a-h][1-8][nbrq]?)*");
 const std::regex SearchInfo(
     "info depth \\d+ seldepth \\d+ currmove [a-h][1-8][a-h][1-8][nbrq]? currmovenumber \\d+"
     " time \\d+ nodes \\d+( nps \\d+)? hashfull \\d+");
@@ -69,11 +69,12 @@ TEST(SearchProcess, InfoLinesFollowTheirFormatsAndTheLastVariationNamesTheMove) 
     EXPECT_GT(pv, 0);
     EXPECT_GT(periodic, 0) << "a search of seconds reports its progress";
     EXPECT_EQ(CountBestMoves(lines), 1);
-    // The move named is the first move of the last line printed, blank included.
+    // The move named is the first move of the last line printed.
     std::string lastPv;
     for (const auto& line : lines)
         if (line.find(" pv ") != std::string::npos) lastPv = line;
-    EXPECT_EQ(best.substr(9, 5), lastPv.substr(lastPv.find(" pv ") + 4, 5)) << best;
+    const BestMoveReply reply = ReplyOf(best);
+    EXPECT_EQ(lastPv.substr(lastPv.find(" pv ") + 4, reply.move.size() + 1), reply.move + " ") << best;
 }
 
 TEST(SearchProcess, MatesAreReportedAsMateDistances) {

@@ -19,7 +19,7 @@ namespace {
 const std::vector<std::string> Identification = {
     "id name Torvanell v2.2.1_x64",
     "id author Veldrane",
-    "option name Hash type spin min 16 max 4096 default 128",
+    "option name Hash type spin default 128 min 16 max 4096",
     "option name Ponder type check default true",
     "option name UCI_EngineAbout type string default .+",
     "uciok",
@@ -183,11 +183,13 @@ TEST(Interpreter, HashOptionResizesOnlyWhenTheTableSizeChanges) {
         engine.Exchange({fallback});
         EXPECT_LT(fillAfter(engine, "go depth 4"), filled) << fallback;
     }
-    // The option name is case-sensitive.
-    engine.Exchange({"setoption name Hash value 16"});
-    fillAfter(engine, "go nodes 200000");
-    engine.Exchange({"setoption name hash value 64"});
-    EXPECT_GE(fillAfter(engine, "go depth 4"), filled);
+    // The option name is matched in any case.
+    for (const char* other : {"setoption name hash value 64", "setoption name HASH value 64"}) {
+        engine.Exchange({"setoption name Hash value 16"});
+        fillAfter(engine, "go nodes 200000");
+        engine.Exchange({other});
+        EXPECT_LT(fillAfter(engine, "go depth 4"), filled) << other;
+    }
     // The largest size is taken without trouble (its pages are only reserved).
     engine.Exchange({"setoption name Hash value 4096"});
     EXPECT_EQ(engine.Exchange({"setoption name Hash value 128"}), std::vector<std::string>{});

@@ -32,12 +32,12 @@ TEST(Session, EveryRunOfTheSharedSessionHolds) {
 
 TEST(Session, TimesAndProgressLinesAreCutFromTheComparedLines) {
     const struct { const char* line; const char* kept; } cases[] = {
-        {"info depth 5 seldepth 9 currmove e7e5 currmovenumber 2 score cp 12 time 31 nodes 900 nps 29032 hashfull 0 pv e7e5 g1f3 ",
-         "info depth 5 seldepth 9 currmove e7e5 currmovenumber 2 score cp 12 time T nodes 900 hashfull 0 pv e7e5 g1f3 "},
-        {"info depth 1 seldepth 1 currmove e7e5 currmovenumber 1 score cp 3 time 0 nodes 20 hashfull 0 pv e7e5 ",
-         "info depth 1 seldepth 1 currmove e7e5 currmovenumber 1 score cp 3 time T nodes 20 hashfull 0 pv e7e5 "},
+        {"info depth 5 seldepth 9 currmove e7e5 currmovenumber 2 score cp 12 time 31 nodes 900 nps 29032 hashfull 0 pv e7e5 g1f3",
+         "info depth 5 seldepth 9 currmove e7e5 currmovenumber 2 score cp 12 time T nodes 900 hashfull 0 pv e7e5 g1f3"},
+        {"info depth 1 seldepth 1 currmove e7e5 currmovenumber 1 score cp 3 time 0 nodes 20 hashfull 0 pv e7e5",
+         "info depth 1 seldepth 1 currmove e7e5 currmovenumber 1 score cp 3 time T nodes 20 hashfull 0 pv e7e5"},
         {"info depth 9 seldepth 14 currmove b1c3 currmovenumber 7 time 1002 nodes 9000 nps 8982 hashfull 3", ""},
-        {"bestmove e7e5  ponder g1f3", "bestmove e7e5  ponder g1f3"},
+        {"bestmove e7e5 ponder g1f3", "bestmove e7e5 ponder g1f3"},
     };
     for (const auto& c : cases) EXPECT_EQ(uci_script::WithoutTimes(c.line), c.kept) << c.line;
 }

@@ -192,6 +192,15 @@ public:
         if (took > static_cast<uint64_t>(StopReplyLimitMs)) Fail("bestmove came " + std::to_string(took) + " ms after stop");
     }
 
+    // Sends `lines` in one write and waits for the best move: how long it took (ms),
+    // or -1 when none came.
+    int64_t TimedAnswer(const std::string& lines) {
+        const uint64_t sent = engine_.NowMs();
+        SendRaw(lines, "\"" + lines + "\"");
+        if (UntilBestMove().empty()) return -1;
+        return static_cast<int64_t>(engine_.NowMs() - sent);
+    }
+
     void ExitsWithZero() {
         const int code = engine_.WaitExit(ReplyTimeoutMs);
         if (code != 0) Fail("exit code " + std::to_string(code));
@@ -205,6 +214,15 @@ public:
     // Nothing may come within `ms`; a wait that ends by itself, not a synchronisation.
     void Silence(int ms) {
         if (const auto line = engine_.NextLine(ms)) Fail("after " + last_ + ": unexpected \"" + *line + "\"");
+    }
+
+    // Reads for `ms`: a running search may report, but not answer.
+    void NoAnswerFor(int ms) {
+        const uint64_t until = engine_.NowMs() + static_cast<uint64_t>(ms);
+        for (uint64_t now = engine_.NowMs(); now < until; now = engine_.NowMs()) {
+            const auto line = engine_.NextLine(static_cast<int>(until - now));
+            if (line && line->rfind("bestmove", 0) == 0) Fail("after " + last_ + ": unexpected \"" + *line + "\"");
+        }
     }
 
     void LineEndsAreSingleLineFeeds() {
@@ -266,6 +284,33 @@ Transcript PlayAwkwardLines(Engine& engine) {
     session.Send("quit");
     session.ExitsWithZero();
     session.LineEndsAreSingleLineFeeds();
+    return session.Result();
+}
+
+Transcript PlayStrayPonderHits(Engine& engine) {
+    Session session(engine);
+    session.Banner();
+    session.Ready();
+    session.Send("position startpos moves e2e4 e7e5");
+    // Between searches a ponderhit is a stray line: nothing answers it.
+    session.Send("ponderhit");
+    session.Ready();
+    // During a clock search it changes nothing: the answer keeps to the 1 s clock.
+    const int64_t timed = session.TimedAnswer("go wtime 1000 btime 1000\nponderhit\n");
+    if (timed < 0 || timed > StopReplyLimitMs)
+        session.Fail("a stray ponderhit: bestmove after " + std::to_string(timed) + " ms on a 1000 ms clock");
+    // A real ponder search turns timed once: after 1.5 s of pondering half of it is
+    // credited, the budget (about 750 ms) is spent, and the move comes at once; the
+    // two repeats add nothing.
+    session.Send("position startpos moves e2e4 e7e5");
+    session.Send("go ponder wtime 1000 btime 1000");
+    session.NoAnswerFor(1500);
+    const int64_t hit = session.TimedAnswer("ponderhit\nponderhit\nponderhit\n");
+    if (hit < 0 || hit > StopReplyLimitMs / 2)
+        session.Fail("three ponderhits: bestmove " + std::to_string(hit) + " ms after them");
+    session.Ready();  // the repeats were read and ignored: no second answer
+    session.Send("quit");
+    session.ExitsWithZero();
     return session.Result();
 }
 

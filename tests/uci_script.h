@@ -52,6 +52,10 @@ Transcript PlayUntilInputEnds(Engine& engine);
 // A line of 200 kB, a CR LF, a line that arrives in pieces: each is read whole.
 Transcript PlayAwkwardLines(Engine& engine);
 
+// ponderhit between searches, during a clock search, and three times in a ponder
+// search: it acts only on a running ponder search, and only once.
+Transcript PlayStrayPonderHits(Engine& engine);
+
 // "info ... time 12 nodes 3 nps 250 ..." without its clock readings; progress lines
 // (no variation), which only the clock triggers, become empty.
 std::string WithoutTimes(const std::string& line);

@@ -76,7 +76,7 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeK
             const int16_t v = PvSearch(static_cast<int16_t>(depth - RazorReduction), static_cast<int16_t>(razorBeta - 1),
                                        razorBeta, child, {false, false, isPv}, parentMoveCount);
             if (NodeLimitReached()) return 0;
-            if (AbortFlag) return 0;
+            if (Aborting()) return 0;
             if (v < razorBeta) {
                 StoreNoMove(entryDepth, v, hash::BoundExact);
                 return v;

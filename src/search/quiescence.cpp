@@ -13,10 +13,10 @@ namespace search {
 int16_t Quiescence(int16_t alpha, int16_t beta, bool isPv) {
     using namespace position;
 
-    if (AbortFlag) return 0;
+    if (Aborting()) return 0;
     if ((NodeCount & PollMask) == 0) {
         if (!PollInput()) {
-            AbortFlag = true;
+            StopAtLimit();
             return 0;
         }
         ReportQuiescenceProgress();

@@ -115,8 +115,8 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, boo
             if (ReportsVariations()) ReportLine(line, alpha, n - i + 1);
         }
     }
-    if (!AbortFlag && ReportsVariations()) ReportLine(line, alpha, n);
-    if (AbortFlag) return 0;
+    if (!Aborting() && ReportsVariations()) ReportLine(line, alpha, n);
+    if (Aborting()) return 0;
 
     StoreNodeResult(entryDepth, originalAlpha, alpha, best, bestMove);
     return alpha;

@@ -49,7 +49,7 @@ bool IsLegalText(const std::string& text) {
 
 }  // namespace
 
-std::string SearchDriver() {
+Result SearchDriver(const Limits& limits) {
     using namespace position;
 
     // ---- preparation ----------------------------------------------------------------
@@ -57,22 +57,22 @@ std::string SearchDriver() {
     InfoStartTime = platform::ClockMs();
     DepthMark = Ply;
     int16_t alpha = -ScoreLimit, beta = ScoreLimit;
-    TimeBudget = AllocateTime();
-    FirstIterationLimit = FirstIterationHardLimit(static_cast<int32_t>(TimeBudget));
-    FirstIterationCutShort = false;
-    SearchStartTime = InfoStartTime;
-    LastInfoTime = SearchStartTime;
+    ActiveLimits = limits;
+    Stopping = StopReason::None;
+    Control = SearchControl{};
+    Control.pondering = limits.ponder;
+    Control.infinite = limits.infinite;
+    Control.timeBudget = AllocateTime(limits, SideToMove());
+    Control.firstIterationLimit =
+        FirstIterationHardLimit(limits, SideToMove(), static_cast<int32_t>(Control.timeBudget));
+    Control.startTime = InfoStartTime;
+    LastInfoTime = InfoStartTime;
     int32_t iteration = 0;
     NodeCount = 0;
-    StoppedByCommand = false;
-    FirstIterationDone = false;
     platform::ConsoleSetup();
-    AbortFlag = false;
     InCheckAtPly[Ply] = KingAttacked(SideToMove());
     LastPvText.clear();
-    PonderMove.clear();
-    BestMovePlayed = false;
-    // The go command empties it too; a stale one must never name the move to play.
+    // A stale one must never name the move to play.
     PvFirstMove.clear();
     PrepareStackBound();
 
@@ -87,7 +87,7 @@ std::string SearchDriver() {
         SelDepth = 0;
         line.count = 0;
         const int16_t v = RootSearch(static_cast<int16_t>(iteration), alpha, beta, line, InCheckAtPly[Ply]);
-        FirstIterationDone = true;
+        Control.firstIterationDone = true;
 
         // No re-search at the same depth: a failed bound is opened for the next one.
         if (v <= alpha) {
@@ -101,63 +101,62 @@ std::string SearchDriver() {
         }
 
         if (DepthMark - hash::SearchGeneration >= PlyLimit - 1) break;
-        if (StopSearch) break;
-        if (DepthLimit > 0 && iteration == DepthLimit) break;
+        if (Aborting()) break;
+        if (limits.depth > 0 && iteration == limits.depth) break;
         if (NodeLimitReached()) break;
-        if (AbortFlag) break;
     }
 
     // ---- the result ---------------------------------------------------------------------
-    // The game record never outgrows what a position command accepts: at its end the
-    // engine still answers, but plays nothing.
-    const bool play = !StoppedByCommand && Ply < MaxGamePlies;
+    Result result;
+    result.reason = Stopping;
     // A first iteration cut short by its hard limit proves nothing about its moves
     // but the one it reported.
-    const bool unsearched = FirstIterationCutShort && PvFirstMove.empty();
+    const bool unsearched = Control.firstIterationCutShort && PvFirstMove.empty();
     if (line.moves[0].from == NoLineSquare || unsearched) {
         // The line never received a move: no legal move at all, or the search was
         // stopped before its first root move. Answer with the first legal move then.
         const MoveList& list = GenerateLegalMoves();
-        if (list.count == 0) return "0000";
+        if (list.count == 0) {
+            result.bestMove = result.recordText = "0000";
+            return result;
+        }
         const Move& m = list.moves[1];
-        const int from = PieceTable[m.slot].square;
-        const std::string text = MoveText(from, m.to, m.promo);
-        if (play) MakeMove(from, m.to, PromotionArg(m));
-        BestMovePlayed = play;
-        return text;
+        result.from = PieceTable[m.slot].square;
+        result.to = m.to;
+        result.promotion = PromotionArg(m);
+        result.bestMove = result.recordText = MoveText(result.from, m.to, m.promo);
+        return result;
     }
 
     std::string best = TextOf(line.moves[0]);
-    if (line.count >= 2) PonderMove = TextOf(line.moves[1]);
-
-    int from = line.moves[0].from;
-    int to = line.moves[0].to;
-    int promotion = PromotionArg(line.moves[0].promo);
+    result.from = line.moves[0].from;
+    result.to = line.moves[0].to;
+    result.promotion = PromotionArg(line.moves[0].promo);
     // The move last reported to the interface is the one that counts.
     const std::string& reported = PvFirstMove;
     if (!reported.empty() && reported != best) {
         best = reported;
         int reportedFrom, reportedTo, reportedPromotion;
         if (ReadMoveText(reported, reportedFrom, reportedTo, reportedPromotion)) {
-            from = reportedFrom;
-            to = reportedTo;
-            promotion = reportedPromotion;
+            result.from = reportedFrom;
+            result.to = reportedTo;
+            result.promotion = reportedPromotion;
         }
     }
+    result.recordText = best;
+    result.bestMove = std::string(MoveWord(best));
 
-    MakeMove(from, to, promotion);
-    const std::string shown = ShownReply(MoveWord(best));
     // The expected reply is offered only when it can be played after the move.
+    MakeMove(result.from, result.to, result.promotion);
+    const std::string shown = ShownReply(result.bestMove);
     if (!shown.empty() && IsLegalText(shown)) {
-        PonderMove = shown;
-    } else if (!PonderMove.empty()) {
+        result.ponderMove = shown;
+    } else if (line.count >= 2) {
         const PvMove& reply = line.moves[1];
-        if (!IsLegalMove(reply.from, reply.to, PromotionArg(reply.promo)))
-            PonderMove.clear();
+        if (IsLegalMove(reply.from, reply.to, PromotionArg(reply.promo))) result.ponderMove = TextOf(reply);
     }
-    if (!play) UnmakeMove();
-    BestMovePlayed = play;
-    return best;
+    UnmakeMove();
+    return result;
 }
 
 }  // namespace search

@@ -22,21 +22,21 @@
 namespace search {
 
 inline bool NodeLimitReached() {
-    return NodeLimit > 0 && NodeCount >= static_cast<uint64_t>(NodeLimit);
+    return ActiveLimits.nodes > 0 && NodeCount >= static_cast<uint64_t>(ActiveLimits.nodes);
 }
 
 // A child's score is worthless once the search is unwinding.
-inline bool Unwinding() { return AbortFlag || NodeLimitReached(); }
+inline bool Unwinding() { return Aborting() || NodeLimitReached(); }
 
 // The first steps of a full-width node: nothing more once the search unwinds, the
 // poll every 2048 nodes (with the progress line when `reportAtPoll`), the node
 // counted. False when the node must return 0 at once.
 template <bool reportAtPoll>
 inline bool EnterNode() {
-    if (AbortFlag || NodeLimitReached()) return false;
+    if (Aborting() || NodeLimitReached()) return false;
     if ((NodeCount & PollMask) == 0) {
         if (!PollInput()) {
-            AbortFlag = true;
+            StopAtLimit();
             return false;
         }
         if (reportAtPoll) ReportProgress(platform::ClockMs());
@@ -78,7 +78,7 @@ inline bool MateDistanceCut(int32_t fromRoot, int16_t& alpha, int16_t& beta, int
 
 // The evaluation, or 0 once the search is aborting: an unwinding search neither
 // evaluates nor fills the caches.
-inline int16_t Evaluation() { return AbortFlag ? 0 : eval::Evaluate(); }
+inline int16_t Evaluation() { return Aborting() ? 0 : eval::Evaluate(); }
 
 // Material plus position, from the side to move's point of view.
 inline int16_t StaticValue() {

@@ -1,5 +1,5 @@
-// search/search_state.h — the state of a search, in one place: what the go command
-// sets, what the driver and the nodes keep while it runs, what its reports need,
+// search/search_state.h — the state of a search, in one place: its limits and
+// control, what the driver and the nodes keep while it runs, what its reports need,
 // and the ordering knowledge (killers, history) that carries over between searches.
 #pragma once
 #include <cstdint>
@@ -7,41 +7,40 @@
 
 #include "hash/trans_table.h"
 #include "position/state.h"
+#include "search/limits.h"
 
 namespace search {
 
-// ---- limits, set by the go command --------------------------------------------------
-extern int32_t WhiteTime, BlackTime;            // ms left on each clock
-extern int32_t WhiteIncrement, BlackIncrement;  // ms per move; movetime lands here
-extern bool FixedMoveTime;                      // "movetime": the clocks are not real
-extern int32_t DepthLimit;                      // 0 = none
-extern int32_t NodeLimit;                       // 0 = none
-extern bool InfiniteSearch;
-extern bool Pondering;
-extern uint64_t PonderStartTime;
+// ---- the running search: its limits and its control ------------------------------
+// The limits the driver was given, for the whole search.
+extern Limits ActiveLimits;
+// Set once something ends the running search; every node unwinds while it is set.
+extern StopReason Stopping;
+inline bool Aborting() { return Stopping != StopReason::None; }
+// A limit (time) ends the search, unless something else already has.
+inline void StopAtLimit() {
+    if (Stopping == StopReason::None) Stopping = StopReason::Limit;
+}
 
-// ---- control, while the search runs -------------------------------------------------
-extern int64_t TimeBudget;
-extern uint64_t SearchStartTime;
+struct SearchControl {
+    bool pondering = false;          // a ponder search not yet turned into a timed one
+    bool infinite = false;           // an infinite search that no stop has ended yet
+    uint64_t startTime = 0;          // ms, when the search began
+    int64_t timeBudget = 0;          // ms for this move
+    // Until the first iteration has completed only firstIterationLimit (ms from the
+    // start) can end a timed search, so that every reply rests on a one-ply search.
+    bool firstIterationDone = false;
+    int64_t firstIterationLimit = 0;
+    bool firstIterationCutShort = false;
+};
+extern SearchControl Control;
 extern uint64_t NodeCount;
-extern bool StopSearch;
-extern bool StoppedByCommand;
-extern bool AbortFlag;
-// Cleared by the driver when a search starts and set once its first iteration has
-// completed: until then only FirstIterationLimit can end a timed search, so that
-// every reply rests on a one-ply search whenever one can be had.
-extern bool FirstIterationDone;
-// The hard limit of a timed search's first iteration (ms from the start), and
-// whether the search ran into it.
-extern int64_t FirstIterationLimit;
-extern bool FirstIterationCutShort;
-// Set when "quit" (or the end of input) arrived during a search: every search still
-// to come before the engine ends stops at once.
-extern bool QuitRequested;
-// What the interface does with a line read during a search; false ends the search.
-// Installed by the command layer; while it is null the search reads no input.
-using InputLineHandler = bool (*)(const std::string& line);
-extern InputLineHandler HandleInputLine;
+
+// Reads the input waiting during a search and acts on it; false when the search
+// must end. Installed by the command layer; while it is null the search reads no
+// input.
+using InputPump = bool (*)();
+extern InputPump PumpInput;
 
 // ---- the driver and the root ----------------------------------------------------------
 constexpr int32_t PlyLimitDefault = 600;
@@ -51,11 +50,6 @@ extern int32_t RootMoveCount;
 extern int32_t RootMoveIndex;
 // Text of the root move being searched, indexed by Ply (only the root's is used).
 extern char PlyMoveText[position::StackPlies + 2][8];
-// The reply the engine expects to its move; empty when there is none.
-extern std::string PonderMove;
-// Whether the driver played its move on the board (not after stop or quit, nor
-// once the game holds the most plies a position command accepts).
-extern bool BestMovePlayed;
 // Plies below this one are known to be marked for the next position reset; the
 // first node that reaches it takes the slow path of StackBoundReached.
 extern int32_t PlyWatermark;

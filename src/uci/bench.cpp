@@ -47,7 +47,7 @@ constexpr BenchPosition Positions[] = {
 
 int RunBench(int shallower) {
     // The bench reads no input: nothing may stop or steer its searches.
-    search::HandleInputLine = nullptr;
+    search::PumpInput = nullptr;
     constexpr int count = sizeof Positions / sizeof Positions[0];
     uint64_t nodes = 0;
     hash::MakeTablesResident();

@@ -7,12 +7,11 @@
 #include "hash/trans_table.h"
 #include "platform/console.h"
 #include "platform/line_buffer.h"
-#include "search/search_state.h"
 #include "search/time_control.h"
-#include "uci/command_loop.h"
 #include "uci/command_words.h"
 #include "uci/game_record.h"
 #include "uci/go_command.h"
+#include "uci/input_pump.h"
 #include "uci/perft.h"
 #include "uci/position_command.h"
 
@@ -71,10 +70,6 @@ void InterpretCommand(const std::string& line) {
         SetOption(text);
     } else if (text.starts_with("position ")) {
         PositionCommand(text);
-    } else if (text.starts_with("ponderhit")) {
-        PonderHitCommand();
-    } else if (text.starts_with("stop") || text.starts_with("quit")) {
-        StopCommand();
     } else if (text.starts_with("go")) {
         GoCommand(text);
     } else if (text.starts_with("perft ")) {
@@ -84,12 +79,12 @@ void InterpretCommand(const std::string& line) {
 
 bool InterpretDuringSearch(const std::string& line) {
     if (line == "stop") {
-        search::StopByCommand();
+        search::StopByCommand(search::StopReason::Command);
         return false;
     }
     if (line == "quit") {
-        search::QuitRequested = true;
-        search::StopByCommand();
+        QuitRequested = true;
+        search::StopByCommand(search::StopReason::Quit);
         return false;
     }
     if (line == "ponderhit") {

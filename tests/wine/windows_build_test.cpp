@@ -149,6 +149,7 @@ TEST(WindowsBuild, PlaysWithAPosixPipeAsInputAsTheLinuxBuild) {
     ExpectSameGame("game", PlaySession({Wine, Engine}, uci_script::PlayGame));
     ExpectCleanRun("input ends", PlaySession({Wine, Engine}, uci_script::PlayUntilInputEnds));
     ExpectCleanRun("awkward lines", PlaySession({Wine, Engine}, uci_script::PlayAwkwardLines));
+    ExpectCleanRun("stray ponderhits", PlaySession({Wine, Engine}, uci_script::PlayStrayPonderHits));
 }
 
 // On a terminal Wine gives the driver a console; the engine inherits its input and

@@ -1,0 +1,29 @@
+// search/limits.h — what a search is asked to do, and why it stopped.
+#pragma once
+#include <cstdint>
+
+namespace search {
+
+// The limits of one search, as a "go" line gives them. Zero means "none" for depth
+// and nodes; the clocks count only when neither a depth, a node count nor a move
+// time was given.
+struct Limits {
+    int32_t depth = 0;
+    int32_t nodes = 0;
+    bool fixedMoveTime = false;  // "movetime": moveTime ms for this move, no clock
+    int32_t moveTime = 0;
+    int32_t whiteTime = 0, blackTime = 0;            // ms left on each clock
+    int32_t whiteIncrement = 0, blackIncrement = 0;  // ms per move
+    bool infinite = false;
+    bool ponder = false;
+};
+
+// Why a running search unwinds. Anything but None ends it at the next node.
+enum class StopReason : uint8_t {
+    None,
+    Limit,    // the time budget, or the first iteration's hard limit
+    Command,  // "stop": the move is answered but not played
+    Quit,     // "quit" or the end of input: as stop, and the engine ends after it
+};
+
+}  // namespace search

@@ -2,7 +2,12 @@
 #pragma once
 #include <cstdint>
 
+#include "search/pv_line.h"
+
 namespace search {
+
+// Enough for every legal move of any position.
+constexpr int MaxRootChoices = 256;
 
 // The limits of one search, as a "go" line gives them. Zero means "none" for depth
 // and nodes; the clocks count only when neither a depth, a node count nor a move
@@ -16,6 +21,15 @@ struct Limits {
     int32_t whiteIncrement = 0, blackIncrement = 0;  // ms per move
     bool infinite = false;
     bool ponder = false;
+    // "mate N": the search ends once an iteration proves a mate in N moves or fewer.
+    // Without a clock, a depth, a node count or a move time it has no other limit.
+    int32_t mate = 0;
+    bool untilMate = false;
+    // The number of best root moves each iteration reports (the MultiPV option).
+    int32_t multiPv = 1;
+    // "searchmoves": the root searches only these; none listed means every move.
+    int32_t searchMoveCount = 0;
+    PvMove searchMoves[MaxRootChoices];
 };
 
 // Why a running search unwinds. Anything but None ends it at the next node.

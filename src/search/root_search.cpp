@@ -23,8 +23,30 @@ void SetRootMoveText(int from, int to, uint8_t promo) {
 }
 
 // Principal-variation lines are printed from the third iteration of the game's
-// first search on (DepthMark starts at the root's ply).
-inline bool ReportsVariations() { return DepthMark > 2; }
+// first search on (DepthMark starts at the root's ply). A MultiPV search reports
+// its lines together, once each iteration is done.
+inline bool ReportsVariations() { return DepthMark > 2 && ActiveLimits.multiPv <= 1; }
+
+bool Listed(const PvMove* moves, int count, int from, const position::Move& m) {
+    for (int i = 0; i < count; ++i)
+        if (moves[i].from == from && moves[i].to == m.to && moves[i].promo == m.promo) return true;
+    return false;
+}
+
+// Leaves in the list only the root moves this search may choose: those of
+// "searchmoves" (when given), less those that earlier MultiPV lines begin with.
+void KeepRootChoices(position::MoveList& list) {
+    int kept = 0;
+    for (int i = 1; i <= list.count; ++i) {
+        const position::Move& m = list.moves[i];
+        const int from = position::PieceTable[m.slot].square;
+        if (ActiveLimits.searchMoveCount > 0 && !Listed(ActiveLimits.searchMoves, ActiveLimits.searchMoveCount, from, m))
+            continue;
+        if (Listed(MainThread.excluded, MainThread.excludedCount, from, m)) continue;
+        list.moves[++kept] = m;
+    }
+    list.count = kept;
+}
 
 void ReportLine(const PvLine& line, int16_t score, int moveNumber) {
     ReportVariation(line, score, moveNumber, PlyMoveText[position::Ply]);
@@ -58,11 +80,19 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, boo
     if (depth > 3) ProbeForRootMove(depth, alpha, beta);
 
     MoveList& list = GenerateMoves();
+    if (list.count == 0) return inCheck ? MatedScore(PliesFromRoot()) : 0;
+    const bool singleReply = list.count == 1;
+    // A root narrowed to some of its moves has no value of its own to keep.
+    const bool narrowed = ActiveLimits.searchMoveCount > 0 || MainThread.excludedCount > 0;
+    if (narrowed) {
+        KeepRootChoices(list);
+        if (list.count == 0) return NoScore;
+    }
     const int n = list.count;
-    if (n == 0) return inCheck ? MatedScore(PliesFromRoot()) : 0;
-    if (n == 1)
+    // A single legal reply is searched a ply deeper; a choice narrowed to one is not.
+    if (singleReply)
         ++depth;
-    else
+    else if (n > 1)
         OrderMoves();
 
     RootMoveCount = n;
@@ -104,7 +134,7 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, boo
             if (v >= beta) {
                 AddHistory(m, n - i);
                 UpdateKillersRoot(m);
-                StoreMove(entryDepth, beta, hash::BoundLower, m);
+                if (!narrowed) StoreMove(entryDepth, beta, hash::BoundLower, m);
                 return beta;
             }
             bestMove = m;
@@ -118,7 +148,7 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, boo
     if (!Aborting() && ReportsVariations()) ReportLine(line, alpha, n);
     if (Aborting()) return 0;
 
-    StoreNodeResult(entryDepth, originalAlpha, alpha, best, bestMove);
+    if (!narrowed) StoreNodeResult(entryDepth, originalAlpha, alpha, best, bestMove);
     return alpha;
 }
 

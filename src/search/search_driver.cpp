@@ -1,6 +1,7 @@
 // Iterative deepening with aspiration windows, and the move it hands back.
 #include "search/search_driver.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "hash/trans_table.h"
@@ -13,6 +14,8 @@
 #include "position/moves.h"
 #include "search/margins.h"
 #include "search/pv_search.h"
+#include "search/reports.h"
+#include "search/scores.h"
 #include "search/search_node.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
@@ -47,6 +50,68 @@ bool IsLegalText(const std::string& text) {
     return position::ReadMoveText(text, from, to, promotion) && position::IsLegalMove(from, to, promotion);
 }
 
+// Whether `score` proves a mate in `moves` moves or fewer for the side to move.
+bool ProvesMate(int16_t score, int32_t moves) {
+    return moves > 0 && score >= MateBound - (2 * moves - 1) && score <= MateBound;
+}
+
+// The root moves the search may choose from: the legal ones, narrowed by searchmoves.
+int CountRootChoices(const Limits& limits) {
+    const position::MoveList& list = position::GenerateLegalMoves();
+    if (limits.searchMoveCount == 0) return list.count;
+    int count = 0;
+    for (int i = 1; i <= list.count; ++i) {
+        const position::Move& m = list.moves[i];
+        const int from = position::PieceTable[m.slot].square;
+        for (int j = 0; j < limits.searchMoveCount; ++j) {
+            const PvMove& listed = limits.searchMoves[j];
+            if (listed.from == from && listed.to == m.to && listed.promo == m.promo) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+// One MultiPV iteration: the best `count` root moves, each line searched with the
+// full window and without the first moves of the lines before it, then reported
+// best first. False, with the last complete iteration's lines kept, when the search
+// stopped before this one was done.
+bool SearchMultiPv(int16_t depth, int count) {
+    ThreadState& t = MainThread;
+    PvLine fresh[MaxRootChoices];
+    int16_t scores[MaxRootChoices];
+    t.excludedCount = 0;
+    for (int j = 0; j < count; ++j) {
+        fresh[j].count = 0;
+        const int16_t v = RootSearch(depth, -ScoreLimit, ScoreLimit, fresh[j], position::InCheckAtPly[position::Ply]);
+        if (Unwinding()) {
+            t.excludedCount = 0;
+            return false;
+        }
+        scores[j] = v;
+        t.excluded[t.excludedCount++] = fresh[j].moves[0];
+    }
+    t.excludedCount = 0;
+    // Best first; a later line that came out better than an earlier one moves up.
+    int order[MaxRootChoices];
+    for (int j = 0; j < count; ++j) {
+        int k = j;
+        for (; k > 0 && scores[order[k - 1]] < scores[j]; --k) order[k] = order[k - 1];
+        order[k] = j;
+    }
+    t.multiPvCount = count;
+    for (int j = 0; j < count; ++j) {
+        t.multiPvLines[j] = fresh[order[j]];
+        t.multiPvScores[j] = scores[order[j]];
+        ReportMultiPvLine(t.multiPvLines[j], t.multiPvScores[j], j + 1);
+    }
+    LastPvText = VariationText(t.multiPvLines[0]);
+    PvFirstMove = LastPvText.substr(0, 5);
+    return true;
+}
+
 }  // namespace
 
 Result SearchDriver(const Limits& limits) {
@@ -74,6 +139,8 @@ Result SearchDriver(const Limits& limits) {
     LastPvText.clear();
     // A stale one must never name the move to play.
     PvFirstMove.clear();
+    MainThread.multiPvCount = 0;
+    MainThread.excludedCount = 0;
     PrepareStackBound();
 
     PvLine line;
@@ -81,13 +148,29 @@ Result SearchDriver(const Limits& limits) {
     line.moves[0].from = NoLineSquare;
 
     // ---- iterative deepening ----------------------------------------------------------
-    for (;;) {
+    const int lines = limits.multiPv > 1 ? std::min(limits.multiPv, CountRootChoices(limits)) : 1;
+    const bool multiPv = limits.multiPv > 1 && lines > 0;
+    while (multiPv) {
+        ++iteration;
+        IterationDepth = iteration;
+        SelDepth = 0;
+        const bool complete = SearchMultiPv(static_cast<int16_t>(iteration), lines);
+        Control.firstIterationDone = true;
+        if (complete || MainThread.multiPvCount > 0) line = MainThread.multiPvLines[0];
+        if (!complete) break;
+        ++DepthMark;
+        if (DepthMark - hash::SearchGeneration >= PlyLimit - 1) break;
+        if (limits.depth > 0 && iteration == limits.depth) break;
+        if (ProvesMate(MainThread.multiPvScores[0], limits.mate)) break;
+    }
+    while (!multiPv) {
         ++iteration;
         IterationDepth = iteration;
         SelDepth = 0;
         line.count = 0;
         const int16_t v = RootSearch(static_cast<int16_t>(iteration), alpha, beta, line, InCheckAtPly[Ply]);
         Control.firstIterationDone = true;
+        const bool exact = v > alpha && v < beta && !Unwinding();
 
         // No re-search at the same depth: a failed bound is opened for the next one.
         if (v <= alpha) {
@@ -104,6 +187,7 @@ Result SearchDriver(const Limits& limits) {
         if (Aborting()) break;
         if (limits.depth > 0 && iteration == limits.depth) break;
         if (NodeLimitReached()) break;
+        if (exact && ProvesMate(v, limits.mate)) break;
     }
 
     // ---- the result ---------------------------------------------------------------------

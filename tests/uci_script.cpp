@@ -164,6 +164,45 @@ public:
         transcript_.perft.push_back("Nombre de noeuds : " + total);
     }
 
+    // perft's root lines and its total, without the time and speed; empty when the
+    // reply is not root lines followed by the summary.
+    std::vector<std::string> PerftReply(int depth) {
+        Send("perft " + std::to_string(depth));
+        std::vector<std::string> lines;
+        while (const auto line = Next()) {
+            const std::string total = SummaryTotal(*line);
+            if (!total.empty()) {
+                lines.push_back("Nombre de noeuds : " + total);
+                return lines;
+            }
+            if (RootCount(*line) < 0) {
+                Fail("perft root line \"" + *line + "\"");
+                return {};
+            }
+            lines.push_back(*line);
+        }
+        return {};
+    }
+
+    // A search that must outgrow `nodes` before any bestmove; then stopped.
+    void SearchPast(const std::string& go, int64_t nodes) {
+        Send("position startpos");
+        Send(go);
+        while (const auto line = Next()) {
+            if (line->rfind("bestmove", 0) == 0) {
+                Fail("\"" + go + "\" ended by itself: \"" + *line + "\"");
+                return;
+            }
+            const size_t at = line->find(" nodes ");
+            if (line->rfind("info ", 0) != 0 || at == std::string::npos) continue;
+            std::string_view rest = std::string_view(*line).substr(at + 7);
+            const std::string_view count = Number(rest);
+            if (!count.empty() && std::stoll(std::string(count)) > nodes) break;
+        }
+        Send("stop");
+        UntilBestMove();
+    }
+
     void SearchToDepth(int depth) {
         Send("go depth " + std::to_string(depth));
         const std::vector<std::string> lines = UntilBestMove();
@@ -266,6 +305,24 @@ Transcript PlayAwkwardLines(Engine& engine) {
     session.Send("quit");
     session.ExitsWithZero();
     session.LineEndsAreSingleLineFeeds();
+    return session.Result();
+}
+
+Transcript PlayOutOfRangeInput(Engine& engine) {
+    // Far more than the 1000 ms placeholder clock, a depth-1 search or the default
+    // node budget ever reach from the start position.
+    constexpr int64_t ManyNodes = 200000;
+    Session session(engine);
+    session.Banner();
+    for (const char* go : {"go wtime 4000000000 btime 4000000000", "go movetime 2147483648",
+                           "go nodes 5000000000", "go depth 4000000000"})
+        session.SearchPast(go, ManyNodes);
+    // 2^32 + 1 read modulo 2^32 would be depth 1.
+    session.Send("perft 4294967297");
+    session.Expect("Profondeur perft incorrecte!");
+    session.Ready();
+    session.Send("quit");
+    session.ExitsWithZero();
     return session.Result();
 }
 

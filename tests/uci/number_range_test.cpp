@@ -1,0 +1,52 @@
+// Numbers past the 32-bit range, as a GUI may send for "a very long time" or "no
+// limit": they count as the largest 32-bit number, never as a wrapped or default one.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "engine_process.h"
+#include "piped_engine.h"
+#include "uci/go_command.h"
+
+using namespace testing_engine;
+
+TEST(NumberRange, GoValuesPastTheRangeSaturate) {
+    const struct { const char* line; const char* keyword; } cases[] = {
+        {"go wtime 4000000000 btime 4000000000", "wtime"},
+        {"go wtime 4000000000 btime 4000000000", "btime"},
+        {"go winc 99999999999999999999 binc 5", "winc"},
+        {"go movetime 2147483648", "movetime"},
+        {"go nodes 5000000000", "nodes"},
+        {"go depth 4294967297", "depth"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(uci::ReadGoValue(c.line, c.keyword, 7), INT32_MAX) << c.line;
+}
+
+TEST(NumberRange, TheBinarySearchesLongOnHugeLimitsAndRefusesAHugePerftDepth) {
+    const uci_script::Transcript t = PlaySession({TORVANELL_BINARY}, uci_script::PlayOutOfRangeInput);
+    EXPECT_TRUE(t.failures.empty()) << Joined(t.failures);
+}
+
+TEST(NumberRange, AHashValuePastTheRangeMeansTheDefaultNotAWrappedSize) {
+    // What the tables hold shows in the fill figure of a search's info lines.
+    auto fillAfter = [](EngineProcess& engine, const char* go) {
+        engine.SendLine("position startpos");
+        engine.SendLine(go);
+        int fill = -1;
+        static const std::regex field(R"( hashfull (\d+))");
+        engine.WaitFor([&](const std::string& line) {
+            std::smatch m;
+            if (std::regex_search(line, m, field)) fill = std::stoi(m[1]);
+            return line.starts_with("bestmove");
+        });
+        return fill;
+    };
+    EngineProcess engine;
+    engine.Exchange({"setoption name Hash value 16"});
+    const int filled = fillAfter(engine, "go nodes 200000");
+    ASSERT_GT(filled, 5);
+    // 2^32 + 16 taken modulo 2^32 would be 16 and keep the filled tables.
+    EXPECT_TRUE(engine.Exchange({"setoption name Hash value 4294967312"}).empty());
+    EXPECT_LT(fillAfter(engine, "go depth 4"), filled);
+}

@@ -252,6 +252,10 @@ public:
         if (raw.empty() || raw.back() != '\n') Fail("the output does not end with a line feed");
     }
 
+    void Keep(const std::vector<std::string>& perft) {
+        transcript_.perft.insert(transcript_.perft.end(), perft.begin(), perft.end());
+    }
+
     Transcript Result() { return std::move(transcript_); }
 
 private:
@@ -308,7 +312,7 @@ Transcript PlayAwkwardLines(Engine& engine) {
     return session.Result();
 }
 
-Transcript PlayOutOfRangeInput(Engine& engine) {
+Transcript PlayUnusualInput(Engine& engine) {
     // Far more than the 1000 ms placeholder clock, a depth-1 search or the default
     // node budget ever reach from the start position.
     constexpr int64_t ManyNodes = 200000;
@@ -321,6 +325,31 @@ Transcript PlayOutOfRangeInput(Engine& engine) {
     session.Send("perft 4294967297");
     session.Expect("Profondeur perft incorrecte!");
     session.Ready();
+
+    // Each list and the plain list it stands for; a word is a move only whole.
+    const std::string rook = "position fen 8/8/8/4k3/8/8/8/4K2R w K - 0 1";
+    const std::string pawn = "position fen 8/4P3/8/8/8/8/k7/4K3 w - - 0 1";
+    const struct { std::string line, plain; } lists[] = {
+        {rook + " moves h1h2Q", rook},                 // a promotion letter on a plain move
+        {rook + " moves h1h2q e5e4", rook},
+        {rook + " moves h1h2 e5e4", rook + " moves h1h2 e5e4"},
+        {"position startpos moves e2e4e", "position startpos"},
+        {"position startpos moves e2e4  e7e5", "position startpos moves e2e4 e7e5"},
+        {"position startpos moves e2e4\te7e5 \t g1f3  ", "position startpos moves e2e4 e7e5 g1f3"},
+        {"position startpos moves e2e4 e7e5e g1f3", "position startpos moves e2e4"},
+        {"position startpos moves e2e4 e7e5 g1f3x b8c6", "position startpos moves e2e4 e7e5"},
+        {pawn + " moves e7e8Q", pawn + " moves e7e8q"},
+        {pawn + " moves e7e8N a2b2", pawn + " moves e7e8n a2b2"},
+        {pawn + " moves e7e8Qq", pawn},
+        {pawn + " moves e7e8 a2b2", pawn},
+    };
+    for (const auto& list : lists) {
+        session.Send(list.line);
+        const std::vector<std::string> got = session.PerftReply(2);
+        session.Send(list.plain);
+        if (got != session.PerftReply(2)) session.Fail("\"" + list.line + "\" is not \"" + list.plain + "\"");
+        session.Keep(got);
+    }
     session.Send("quit");
     session.ExitsWithZero();
     return session.Result();

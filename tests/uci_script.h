@@ -52,11 +52,11 @@ Transcript PlayUntilInputEnds(Engine& engine);
 // A line of 200 kB, a CR LF, a line that arrives in pieces: each is read whole.
 Transcript PlayAwkwardLines(Engine& engine);
 
-// Numbers past the 32-bit range and move lists a GUI may send in odd forms: each
-// go line with a huge figure searches far past what the old placeholder allowed
-// (then stop), a wrapped perft depth is refused, and each odd move list sets up
-// the position its plain form does (perft 2 of both, kept in `perft`).
-Transcript PlayOutOfRangeInput(Engine& engine);
+// Numbers past the 32-bit range and move lists in unusual forms: each go line with
+// a huge figure searches far past any small limit (then stop), a wrapped perft
+// depth is refused, and each unusual move list sets up the position its plain form
+// does (perft 2 of both; the lines are kept in `perft`).
+Transcript PlayUnusualInput(Engine& engine);
 
 // "info ... time 12 nodes 3 nps 250 ..." without its clock readings; progress lines
 // (no variation), which only the clock triggers, become empty.

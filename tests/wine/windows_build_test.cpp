@@ -71,6 +71,15 @@ void ExpectCleanRun(const std::string& name, const Transcript& t) {
     EXPECT_TRUE(t.failures.empty()) << name << ":\n" << Joined(t.failures);
 }
 
+// Huge numbers and unusual move lists read as the Linux build reads them.
+void ExpectSameUnusualInput(const std::string& name, const Transcript& t) {
+    static const Transcript linux = PlaySession({TORVANELL_BINARY}, uci_script::PlayUnusualInput);
+    ExpectCleanRun(name, t);
+    ASSERT_TRUE(linux.failures.empty()) << "Linux build:\n" << Joined(linux.failures);
+    EXPECT_EQ(t.perft, linux.perft) << name;
+    EXPECT_FALSE(t.perft.empty()) << name;
+}
+
 void ExpectSameGame(const std::string& name, const Transcript& t) {
     ExpectCleanRun(name, t);
     ASSERT_TRUE(LinuxGame().failures.empty()) << "Linux build:\n" << Joined(LinuxGame().failures);
@@ -137,10 +146,11 @@ TEST(WindowsBuild, PlaysOverAnonymousPipesAsTheLinuxBuild) {
     const auto runs = ReadResults(results);
     std::remove(results.c_str());
     EXPECT_EQ(code, 0);
-    ASSERT_EQ(runs.size(), 3u);
+    ASSERT_EQ(runs.size(), 4u);
     ExpectSameGame("game", runs.at("game"));
     ExpectCleanRun("input ends", runs.at("input ends"));
     ExpectCleanRun("awkward lines", runs.at("awkward lines"));
+    ExpectSameUnusualInput("unusual input", runs.at("unusual input"));
 }
 
 // Wine cannot peek at a POSIX pipe: the engine reads it on a thread of its own.
@@ -149,6 +159,7 @@ TEST(WindowsBuild, PlaysWithAPosixPipeAsInputAsTheLinuxBuild) {
     ExpectSameGame("game", PlaySession({Wine, Engine}, uci_script::PlayGame));
     ExpectCleanRun("input ends", PlaySession({Wine, Engine}, uci_script::PlayUntilInputEnds));
     ExpectCleanRun("awkward lines", PlaySession({Wine, Engine}, uci_script::PlayAwkwardLines));
+    ExpectSameUnusualInput("unusual input", PlaySession({Wine, Engine}, uci_script::PlayUnusualInput));
 }
 
 // On a terminal Wine gives the driver a console; the engine inherits its input and

@@ -1,5 +1,7 @@
-// Numbers past the 32-bit range, as a GUI may send for "a very long time" or "no
-// limit": they count as the largest 32-bit number, never as a wrapped or default one.
+// Input a GUI may send in unusual forms. Numbers past the 32-bit range, meant as
+// "a very long time" or "no limit", count as the largest 32-bit number, never as a
+// wrapped or default one; a move list is split on any run of blanks and ends at
+// the first word that is not, whole, a legal move.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -11,7 +13,7 @@
 
 using namespace testing_engine;
 
-TEST(NumberRange, GoValuesPastTheRangeSaturate) {
+TEST(UnusualInput, GoValuesPastTheRangeSaturate) {
     const struct { const char* line; const char* keyword; } cases[] = {
         {"go wtime 4000000000 btime 4000000000", "wtime"},
         {"go wtime 4000000000 btime 4000000000", "btime"},
@@ -23,12 +25,12 @@ TEST(NumberRange, GoValuesPastTheRangeSaturate) {
     for (const auto& c : cases) EXPECT_EQ(uci::ReadGoValue(c.line, c.keyword, 7), INT32_MAX) << c.line;
 }
 
-TEST(NumberRange, TheBinarySearchesLongOnHugeLimitsAndRefusesAHugePerftDepth) {
-    const uci_script::Transcript t = PlaySession({TORVANELL_BINARY}, uci_script::PlayOutOfRangeInput);
+TEST(UnusualInput, HugeLimitsSearchLongAndMoveListsPlayOnlyWholeMoves) {
+    const uci_script::Transcript t = PlaySession({TORVANELL_BINARY}, uci_script::PlayUnusualInput);
     EXPECT_TRUE(t.failures.empty()) << Joined(t.failures);
 }
 
-TEST(NumberRange, AHashValuePastTheRangeMeansTheDefaultNotAWrappedSize) {
+TEST(UnusualInput, AHashValuePastTheRangeMeansTheDefaultNotAWrappedSize) {
     // What the tables hold shows in the fill figure of a search's info lines.
     auto fillAfter = [](EngineProcess& engine, const char* go) {
         engine.SendLine("position startpos");

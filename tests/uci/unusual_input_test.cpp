@@ -4,11 +4,11 @@
 // the first word that is not, whole, a legal move.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "engine_process.h"
 #include "piped_engine.h"
+#include "uci_replies.h"
 #include "uci/go_command.h"
 
 using namespace testing_engine;
@@ -31,24 +31,11 @@ TEST(UnusualInput, HugeLimitsSearchLongAndMoveListsPlayOnlyWholeMoves) {
 }
 
 TEST(UnusualInput, AHashValuePastTheRangeMeansTheDefaultNotAWrappedSize) {
-    // What the tables hold shows in the fill figure of a search's info lines.
-    auto fillAfter = [](EngineProcess& engine, const char* go) {
-        engine.SendLine("position startpos");
-        engine.SendLine(go);
-        int fill = -1;
-        static const std::regex field(R"( hashfull (\d+))");
-        engine.WaitFor([&](const std::string& line) {
-            std::smatch m;
-            if (std::regex_search(line, m, field)) fill = std::stoi(m[1]);
-            return line.starts_with("bestmove");
-        });
-        return fill;
-    };
     EngineProcess engine;
     engine.Exchange({"setoption name Hash value 16"});
-    const int filled = fillAfter(engine, "go nodes 200000");
+    const int filled = HashFullAfter(engine, "go nodes 200000");
     ASSERT_GT(filled, 5);
     // 2^32 + 16 taken modulo 2^32 would be 16 and keep the filled tables.
     EXPECT_TRUE(engine.Exchange({"setoption name Hash value 4294967312"}).empty());
-    EXPECT_LT(fillAfter(engine, "go depth 4"), filled);
+    EXPECT_LT(HashFullAfter(engine, "go depth 4"), filled);
 }

@@ -164,6 +164,45 @@ public:
         transcript_.perft.push_back("Nombre de noeuds : " + total);
     }
 
+    // perft's root lines and its total, without the time and speed; empty when the
+    // reply is not root lines followed by the summary.
+    std::vector<std::string> PerftReply(int depth) {
+        Send("perft " + std::to_string(depth));
+        std::vector<std::string> lines;
+        while (const auto line = Next()) {
+            const std::string total = SummaryTotal(*line);
+            if (!total.empty()) {
+                lines.push_back("Nombre de noeuds : " + total);
+                return lines;
+            }
+            if (RootCount(*line) < 0) {
+                Fail("perft root line \"" + *line + "\"");
+                return {};
+            }
+            lines.push_back(*line);
+        }
+        return {};
+    }
+
+    // A search that must outgrow `nodes` before any bestmove; then stopped.
+    void SearchPast(const std::string& go, int64_t nodes) {
+        Send("position startpos");
+        Send(go);
+        while (const auto line = Next()) {
+            if (line->rfind("bestmove", 0) == 0) {
+                Fail("\"" + go + "\" ended by itself: \"" + *line + "\"");
+                return;
+            }
+            const size_t at = line->find(" nodes ");
+            if (line->rfind("info ", 0) != 0 || at == std::string::npos) continue;
+            std::string_view rest = std::string_view(*line).substr(at + 7);
+            const std::string_view count = Number(rest);
+            if (!count.empty() && std::stoll(std::string(count)) > nodes) break;
+        }
+        Send("stop");
+        UntilBestMove();
+    }
+
     void SearchToDepth(int depth) {
         Send("go depth " + std::to_string(depth));
         const std::vector<std::string> lines = UntilBestMove();
@@ -229,6 +268,10 @@ public:
         const std::string raw = engine_.RawOutput();
         if (raw.find('\r') != std::string::npos) Fail("a carriage return in the output");
         if (raw.empty() || raw.back() != '\n') Fail("the output does not end with a line feed");
+    }
+
+    void Keep(const std::vector<std::string>& perft) {
+        transcript_.perft.insert(transcript_.perft.end(), perft.begin(), perft.end());
     }
 
     Transcript Result() { return std::move(transcript_); }
@@ -309,6 +352,49 @@ Transcript PlayStrayPonderHits(Engine& engine) {
     if (hit < 0 || hit > StopReplyLimitMs / 2)
         session.Fail("three ponderhits: bestmove " + std::to_string(hit) + " ms after them");
     session.Ready();  // the repeats were read and ignored: no second answer
+    session.Send("quit");
+    session.ExitsWithZero();
+    return session.Result();
+}
+
+Transcript PlayUnusualInput(Engine& engine) {
+    // Far more than the 1000 ms placeholder clock, a depth-1 search or the default
+    // node budget ever reach from the start position.
+    constexpr int64_t ManyNodes = 200000;
+    Session session(engine);
+    session.Banner();
+    for (const char* go : {"go wtime 4000000000 btime 4000000000", "go movetime 2147483648",
+                           "go nodes 5000000000", "go depth 4000000000"})
+        session.SearchPast(go, ManyNodes);
+    // 2^32 + 1 read modulo 2^32 would be depth 1.
+    session.Send("perft 4294967297");
+    session.Expect("Profondeur perft incorrecte!");
+    session.Ready();
+
+    // Each list and the plain list it stands for; a word is a move only whole.
+    const std::string rook = "position fen 8/8/8/4k3/8/8/8/4K2R w K - 0 1";
+    const std::string pawn = "position fen 8/4P3/8/8/8/8/k7/4K3 w - - 0 1";
+    const struct { std::string line, plain; } lists[] = {
+        {rook + " moves h1h2Q", rook},                 // a promotion letter on a plain move
+        {rook + " moves h1h2q e5e4", rook},
+        {rook + " moves h1h2 e5e4", rook + " moves h1h2 e5e4"},
+        {"position startpos moves e2e4e", "position startpos"},
+        {"position startpos moves e2e4  e7e5", "position startpos moves e2e4 e7e5"},
+        {"position startpos moves e2e4\te7e5 \t g1f3  ", "position startpos moves e2e4 e7e5 g1f3"},
+        {"position startpos moves e2e4 e7e5e g1f3", "position startpos moves e2e4"},
+        {"position startpos moves e2e4 e7e5 g1f3x b8c6", "position startpos moves e2e4 e7e5"},
+        {pawn + " moves e7e8Q", pawn + " moves e7e8q"},
+        {pawn + " moves e7e8N a2b2", pawn + " moves e7e8n a2b2"},
+        {pawn + " moves e7e8Qq", pawn},
+        {pawn + " moves e7e8 a2b2", pawn},
+    };
+    for (const auto& list : lists) {
+        session.Send(list.line);
+        const std::vector<std::string> got = session.PerftReply(2);
+        session.Send(list.plain);
+        if (got != session.PerftReply(2)) session.Fail("\"" + list.line + "\" is not \"" + list.plain + "\"");
+        session.Keep(got);
+    }
     session.Send("quit");
     session.ExitsWithZero();
     return session.Result();

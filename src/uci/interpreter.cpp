@@ -2,6 +2,7 @@
 #include "uci/interpreter.h"
 
 #include <cctype>
+#include <string>
 #include <string_view>
 
 #include "hash/trans_table.h"
@@ -49,7 +50,12 @@ void SetOption(std::string_view line) {
     if (!SameName(platform::TrimControls(line.substr(Prefix.size(), at - Prefix.size())), "Hash")) return;
     int32_t megabytes = 0;  // not a number: the table size falls back to the default
     if (!ReadInt32(line.substr(at + Value.size()), megabytes)) megabytes = 0;
-    hash::ResizeHashTables(megabytes);
+    const int32_t wanted = hash::OptionMegabytes(megabytes);
+    const int32_t had = hash::ResizeHashTables(megabytes);
+    // Short of memory the tables are smaller than asked: the user should know why.
+    if (had != wanted)
+        platform::WriteLine("info string Hash: not enough memory for " + std::to_string(wanted) + " MB, using " +
+                            std::to_string(had) + " MB");
 }
 
 }  // namespace

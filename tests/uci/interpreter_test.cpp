@@ -111,7 +111,8 @@ TEST(Interpreter, PositionFormsSetUpTheGame) {
         {"position startpos moves e2e4 e7e5 e1e2 e8e7 e2e1", 23},
         {"position startpos moves e2e4 e7e5 e1e2 e8e7 e2e1 e7e8 e1e2", 29},
         {promotion + " moves e7e8q", 5},
-        {promotion + " moves e7e8Q", 9},                    // not played
+        {promotion + " moves e7e8Q", 5},                    // the letter in either case
+        {promotion + " moves e7e8k", 9},                    // not played
         {"position startpos fen " + std::string(test_positions::BareKingsBlackToMove), 3},  // fen wins
         {"position", 3},                                                   // ignored
         {"position foo", 3},

@@ -14,6 +14,10 @@ const std::vector<std::string> IdentificationLines = {
     "option name Hash type spin default 128 min 16 max 4096",
     "option name Ponder type check default true",
 };
+// The options beyond the three above, after them and before uciok.
+const std::vector<std::string> AddedOptionLines = {
+    "option name MultiPV type spin default 1 min 1 max 256",
+};
 
 constexpr size_t StartMoveCount = 20;
 
@@ -121,6 +125,7 @@ public:
         const auto about = Next();
         if (about && about->rfind("option name UCI_EngineAbout type string default ", 0) != 0)
             Fail("option line \"" + *about + "\"");
+        for (const std::string& expected : AddedOptionLines) Expect(expected);
         Expect("uciok");
     }
 

@@ -32,6 +32,14 @@ struct Limits {
     PvMove searchMoves[MaxRootChoices];
 };
 
+// Whether the first `count` moves of `moves` hold the move from `from` to `to` with
+// promotion byte `promo`.
+inline bool ListsMove(const PvMove* moves, int count, int from, int to, int promo) {
+    for (int i = 0; i < count; ++i)
+        if (moves[i].from == from && moves[i].to == to && moves[i].promo == promo) return true;
+    return false;
+}
+
 // Why a running search unwinds. Anything but None ends it at the next node.
 enum class StopReason : uint8_t {
     None,

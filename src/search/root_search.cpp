@@ -27,12 +27,6 @@ void SetRootMoveText(int from, int to, uint8_t promo) {
 // its lines together, once each iteration is done.
 inline bool ReportsVariations() { return DepthMark > 2 && ActiveLimits.multiPv <= 1; }
 
-bool Listed(const PvMove* moves, int count, int from, const position::Move& m) {
-    for (int i = 0; i < count; ++i)
-        if (moves[i].from == from && moves[i].to == m.to && moves[i].promo == m.promo) return true;
-    return false;
-}
-
 // Leaves in the list only the root moves this search may choose: those of
 // "searchmoves" (when given), less those that earlier MultiPV lines begin with.
 void KeepRootChoices(position::MoveList& list) {
@@ -40,9 +34,10 @@ void KeepRootChoices(position::MoveList& list) {
     for (int i = 1; i <= list.count; ++i) {
         const position::Move& m = list.moves[i];
         const int from = position::PieceTable[m.slot].square;
-        if (ActiveLimits.searchMoveCount > 0 && !Listed(ActiveLimits.searchMoves, ActiveLimits.searchMoveCount, from, m))
+        const Limits& limits = ActiveLimits;
+        if (limits.searchMoveCount > 0 && !ListsMove(limits.searchMoves, limits.searchMoveCount, from, m.to, m.promo))
             continue;
-        if (Listed(MainThread.excluded, MainThread.excludedCount, from, m)) continue;
+        if (ListsMove(MainThread.excluded, MainThread.excludedCount, from, m.to, m.promo)) continue;
         list.moves[++kept] = m;
     }
     list.count = kept;

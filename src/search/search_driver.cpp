@@ -55,22 +55,17 @@ bool ProvesMate(int16_t score, int32_t moves) {
     return moves > 0 && score >= MateBound - (2 * moves - 1) && score <= MateBound;
 }
 
+// Whether searchmoves (when given) lists the legal move `m`.
+bool Allowed(const Limits& limits, const position::Move& m) {
+    return limits.searchMoveCount == 0 ||
+           ListsMove(limits.searchMoves, limits.searchMoveCount, position::PieceTable[m.slot].square, m.to, m.promo);
+}
+
 // The root moves the search may choose from: the legal ones, narrowed by searchmoves.
 int CountRootChoices(const Limits& limits) {
     const position::MoveList& list = position::GenerateLegalMoves();
-    if (limits.searchMoveCount == 0) return list.count;
     int count = 0;
-    for (int i = 1; i <= list.count; ++i) {
-        const position::Move& m = list.moves[i];
-        const int from = position::PieceTable[m.slot].square;
-        for (int j = 0; j < limits.searchMoveCount; ++j) {
-            const PvMove& listed = limits.searchMoves[j];
-            if (listed.from == from && listed.to == m.to && listed.promo == m.promo) {
-                ++count;
-                break;
-            }
-        }
-    }
+    for (int i = 1; i <= list.count; ++i) count += Allowed(limits, list.moves[i]);
     return count;
 }
 
@@ -204,7 +199,10 @@ Result SearchDriver(const Limits& limits) {
             result.bestMove = result.recordText = "0000";
             return result;
         }
-        const Move& m = list.moves[1];
+        // The first of them that the search was allowed to choose.
+        int first = 1;
+        while (first < list.count && !Allowed(limits, list.moves[first])) ++first;
+        const Move& m = list.moves[first];
         result.from = PieceTable[m.slot].square;
         result.to = m.to;
         result.promotion = PromotionArg(m);

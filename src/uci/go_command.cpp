@@ -4,11 +4,13 @@
 #include "platform/console.h"
 #include "platform/line_buffer.h"
 #include "position/make_move.h"
+#include "position/movegen.h"
 #include "position/state.h"
 #include "search/search_driver.h"
 #include "uci/command_words.h"
 #include "uci/game_record.h"
 #include "uci/input_pump.h"
+#include "uci/options.h"
 #ifdef TORVANELL_FUZZ
 #include "uci/fuzz_limits.h"
 #endif
@@ -25,6 +27,33 @@ constexpr int32_t DefaultNodeLimit = 100000;
 void SetAllClocks(search::Limits& limits, int32_t ms) {
     limits.whiteTime = limits.blackTime = ms;
     limits.whiteIncrement = limits.blackIncrement = ms;
+}
+
+// The words of a go line that end a searchmoves list.
+bool IsGoKeyword(std::string_view word) {
+    constexpr std::string_view Keywords[] = {"searchmoves", "ponder", "wtime",  "btime", "winc",    "binc",
+                                             "movestogo",   "depth",  "nodes",  "mate",  "movetime", "infinite"};
+    for (const std::string_view keyword : Keywords)
+        if (word == keyword) return true;
+    return false;
+}
+
+// The legal moves listed after "searchmoves", up to the next keyword; a word that is
+// not a legal move here is skipped, and so is a repeat.
+void ReadSearchMoves(std::string_view line, search::Limits& limits) {
+    constexpr std::string_view Keyword = "searchmoves";
+    const size_t at = line.find(Keyword);
+    if (at == std::string_view::npos) return;
+    std::string_view rest = line.substr(at + Keyword.size());
+    for (std::string_view word = TakeWord(rest); !word.empty() && !IsGoKeyword(word); word = TakeWord(rest)) {
+        int from, to, promo;
+        if (!ReadMoveWord(word, from, to, promo) || !position::IsLegalMove(from, to, promo)) continue;
+        const search::PvMove move{static_cast<uint8_t>(to),
+                                  static_cast<uint8_t>(promo < 0 ? position::NoPromotion : promo),
+                                  static_cast<uint8_t>(from)};
+        const bool repeat = search::ListsMove(limits.searchMoves, limits.searchMoveCount, move.from, move.to, move.promo);
+        if (!repeat && limits.searchMoveCount < search::MaxRootChoices) limits.searchMoves[limits.searchMoveCount++] = move;
+    }
 }
 
 }  // namespace
@@ -64,6 +93,14 @@ search::Limits GoLimits(std::string_view line) {
         limits.blackIncrement = ReadGoValue(line, "binc", 0);
     }
     limits.infinite = Holds(line, "infinite");
+    if (Holds(line, "mate")) {
+        limits.mate = ReadGoValue(line, "mate", 0);
+        // A mate search with no other limit runs until it proves the mate.
+        limits.untilMate = limits.mate > 0 && !limits.fixedMoveTime && limits.depth == 0 && limits.nodes == 0 &&
+                           !Holds(line, "wtime") && !Holds(line, "btime");
+    }
+    ReadSearchMoves(line, limits);
+    limits.multiPv = Options.multiPv;
 #ifdef TORVANELL_FUZZ
     BoundSearchForFuzzing(limits);
 #endif

@@ -13,6 +13,7 @@
 #include "uci/game_record.h"
 #include "uci/go_command.h"
 #include "uci/input_pump.h"
+#include "uci/options.h"
 #include "uci/perft.h"
 #include "uci/position_command.h"
 
@@ -20,42 +21,11 @@ namespace uci {
 
 namespace {
 
-constexpr const char* EngineAbout =
-    "Torvanell, a UCI chess engine by Veldrane: iterative deepening principal variation search";
-
 void Identify() {
     platform::WriteLine("id name Torvanell v2.2.1_x64");
     platform::WriteLine("id author Veldrane");
-    platform::WriteLine("option name Hash type spin default 128 min 16 max 4096");
-    platform::WriteLine("option name Ponder type check default true");
-    platform::WriteLine(std::string("option name UCI_EngineAbout type string default ") + EngineAbout);
+    WriteOptionLines();
     platform::WriteLine("uciok");
-}
-
-// UCI option names are not case-sensitive: "hash" and "HASH" name Hash too.
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-// Only Hash acts; Ponder is announced but every "go" line decides for itself.
-void SetOption(std::string_view line) {
-    constexpr std::string_view Prefix = "setoption name ";
-    constexpr std::string_view Value = " value ";
-    const size_t at = line.find(Value, Prefix.size());
-    if (at == std::string_view::npos) return;
-    if (!SameName(platform::TrimControls(line.substr(Prefix.size(), at - Prefix.size())), "Hash")) return;
-    int32_t megabytes = 0;  // not a number: the table size falls back to the default
-    if (!ReadInt32(line.substr(at + Value.size()), megabytes)) megabytes = 0;
-    const int32_t wanted = hash::OptionMegabytes(megabytes);
-    const int32_t had = hash::ResizeHashTables(megabytes);
-    // Short of memory the tables are smaller than asked: the user should know why.
-    if (had != wanted)
-        platform::WriteLine("info string Hash: not enough memory for " + std::to_string(wanted) + " MB, using " +
-                            std::to_string(had) + " MB");
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The position command and the replay of move lists.
 #include "uci/position_command.h"
 
-#include <algorithm>
-
 #include "hash/trans_table.h"
 #include "platform/console.h"
 #include "position/make_move.h"
@@ -19,26 +17,6 @@ namespace {
 
 constexpr std::string_view FenWord = "fen ";
 constexpr std::string_view MovesWord = "moves ";
-
-// What separates the words of a move list: any run of these.
-constexpr std::string_view Blanks = " \t";
-
-// A whole word as a move: two squares, then for a promotion its letter, in either
-// case (some GUIs write "e7e8Q"). False for anything else, so that a stray letter
-// after a move never lets the move through as something it was not.
-bool ReadMoveWord(std::string_view word, int& from, int& to, int& promo) {
-    if (word.size() != 4 && word.size() != 5) return false;
-    from = position::SquareFromText(word.substr(0, 2));
-    to = position::SquareFromText(word.substr(2, 2));
-    promo = -1;
-    if (word.size() == 5) {
-        const char letter = word[4];
-        const bool capital = letter >= 'A' && letter <= 'Z';
-        promo = position::PromotionOfLetter(capital ? static_cast<char>(letter - 'A' + 'a') : letter);
-        if (promo == -1) return false;
-    }
-    return from != position::NoSquare && to != position::NoSquare;
-}
 
 // The rest of the line after the first occurrence of `word` (which it holds).
 std::string_view After(std::string_view line, std::string_view word) {
@@ -76,14 +54,11 @@ void MoveListForm(std::string_view line) {
 }  // namespace
 
 void PlayMoveText(std::string_view text) {
-    size_t at = 0;
     for (;;) {
         // The stack keeps room for a search above the last game ply.
         if (position::Ply >= position::MaxGamePlies) return;
-        at = text.find_first_not_of(Blanks, at);
-        if (at == std::string_view::npos) return;
-        const size_t end = std::min(text.find_first_of(Blanks, at), text.size());
-        const std::string_view word = text.substr(at, end - at);
+        const std::string_view word = TakeWord(text);
+        if (word.empty()) return;
         int from, to, promo;
         // Only a move the position really allows reaches MakeMove, whose contract
         // assumes a legal move.
@@ -92,7 +67,6 @@ void PlayMoveText(std::string_view text) {
         // The word as it came: a GUI that repeats its own text continues the game.
         GameMoves.append(word);
         GameMoves.push_back(' ');
-        at = end;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "search/search_state.h"
 #include "uci/game_record.h"
 #include "uci/input_pump.h"
+#include "uci/options.h"
 
 namespace uci {
 
@@ -24,6 +25,7 @@ void RestoreStartupState() {
     hash::SearchGeneration = 0;
     eval::LazyEvalMargin = eval::LazyEvalMarginAtStartup;
     QuitRequested = false;
+    Options = EngineOptions{};
     search::LastPvText.clear();
     search::PvFirstMove.clear();
     ResetGame();

@@ -22,6 +22,7 @@ const std::vector<std::string> Identification = {
     "option name Hash type spin default 128 min 16 max 4096",
     "option name Ponder type check default true",
     "option name UCI_EngineAbout type string default .+",
+    "option name MultiPV type spin default 1 min 1 max 256",
     "uciok",
 };
 

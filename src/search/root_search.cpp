@@ -27,20 +27,32 @@ void SetRootMoveText(int from, int to, uint8_t promo) {
 // its lines together, once each iteration is done.
 inline bool ReportsVariations() { return DepthMark > 2 && ActiveLimits.multiPv <= 1; }
 
-// Leaves in the list only the root moves this search may choose: those of
-// "searchmoves" (when given), less those that earlier MultiPV lines begin with.
+// Leaves in the list only the root moves "searchmoves" names.
 void KeepRootChoices(position::MoveList& list) {
+    const Limits& limits = ActiveLimits;
     int kept = 0;
     for (int i = 1; i <= list.count; ++i) {
         const position::Move& m = list.moves[i];
         const int from = position::PieceTable[m.slot].square;
-        const Limits& limits = ActiveLimits;
-        if (limits.searchMoveCount > 0 && !ListsMove(limits.searchMoves, limits.searchMoveCount, from, m.to, m.promo))
-            continue;
-        if (ListsMove(MainThread.excluded, MainThread.excludedCount, from, m.to, m.promo)) continue;
-        list.moves[++kept] = m;
+        if (ListsMove(limits.searchMoves, limits.searchMoveCount, from, m.to, m.promo)) list.moves[++kept] = m;
     }
     list.count = kept;
+}
+
+// The moves of the root in the order it searches them, narrowed by searchmoves; a
+// single legal reply is searched a ply deeper (a choice narrowed to one is not).
+// Null when the root has no legal move.
+position::MoveList* PrepareRootMoves(int16_t& depth) {
+    position::MoveList& list = position::GenerateMoves();
+    if (list.count == 0) return nullptr;
+    const bool singleReply = list.count == 1;
+    if (ActiveLimits.searchMoveCount > 0) KeepRootChoices(list);
+    if (singleReply)
+        ++depth;
+    else if (list.count > 1)
+        OrderMoves();
+    RootMoveCount = list.count;
+    return &list;
 }
 
 void ReportLine(const PvLine& line, int16_t score, int moveNumber) {
@@ -74,23 +86,13 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, boo
     InCheckAtPly[Ply] = inCheck;
     if (depth > 3) ProbeForRootMove(depth, alpha, beta);
 
-    MoveList& list = GenerateMoves();
-    if (list.count == 0) return inCheck ? MatedScore(PliesFromRoot()) : 0;
-    const bool singleReply = list.count == 1;
-    // A root narrowed to some of its moves has no value of its own to keep.
-    const bool narrowed = ActiveLimits.searchMoveCount > 0 || MainThread.excludedCount > 0;
-    if (narrowed) {
-        KeepRootChoices(list);
-        if (list.count == 0) return NoScore;
-    }
+    MoveList* const moves = PrepareRootMoves(depth);
+    if (!moves) return inCheck ? MatedScore(PliesFromRoot()) : 0;
+    MoveList& list = *moves;
     const int n = list.count;
-    // A single legal reply is searched a ply deeper; a choice narrowed to one is not.
-    if (singleReply)
-        ++depth;
-    else if (n > 1)
-        OrderMoves();
-
-    RootMoveCount = n;
+    if (n == 0) return NoScore;
+    // A root narrowed to some of its moves has no value of its own to keep.
+    const bool narrowed = ActiveLimits.searchMoveCount > 0;
     const int16_t baseDepth = depth;
     bool raised = false;
     int16_t best = alpha;
@@ -145,6 +147,53 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, boo
 
     if (!narrowed) StoreNodeResult(entryDepth, originalAlpha, alpha, best, bestMove);
     return alpha;
+}
+
+int RootSearchMultiPv(int16_t depth, int count, PvLine* lines, int16_t* scores, bool inCheck) {
+    using namespace position;
+
+    if (!EnterNode<false>()) return 0;
+    HashMove.slot = NoMoveSlot;
+    InCheckAtPly[Ply] = inCheck;
+    if (depth > 3) ProbeForRootMove(depth, -ScoreLimit, ScoreLimit);
+    MoveList* const moves = PrepareRootMoves(depth);
+    if (!moves) return 0;
+    const MoveList& list = *moves;
+    const int n = list.count;
+
+    int filled = 0;
+    PvLine child;
+    for (int i = n; i >= 1; --i) {
+        const Move m = list.moves[i];
+        const int from = PieceTable[m.slot].square;
+        const int to = m.to;
+        RootMoveIndex = i;
+        SetRootMoveText(from, to, m.promo);
+        ReportProgress(platform::ClockMs());
+
+        const bool fullCheckTest = NeedsFullCheckTest(PieceTable[m.slot].kind, from, to, Board[to] != 0);
+        MakeMove(from, to, PromotionArg(m));
+        PrefetchChild(PositionKey, depth);
+        const bool check = MoveGaveCheck(fullCheckTest, from, to);
+        // Until the best `count` are found every move gets its exact score; then a
+        // move needs one only when it beats the last of them (a scout first).
+        const bool full = filled < count;
+        const int16_t floor = full ? -ScoreLimit : scores[count - 1];
+        const int16_t v =
+            SearchChild(static_cast<int16_t>(depth - 1), floor, ScoreLimit, child, {true, check, true}, !full, n);
+        UnmakeMove();
+        if (Unwinding()) return 0;
+        if (!full && v <= floor) continue;
+
+        int at = full ? filled++ : count - 1;
+        for (; at > 0 && scores[at - 1] < v; --at) {
+            scores[at] = scores[at - 1];
+            lines[at] = lines[at - 1];
+        }
+        scores[at] = v;
+        SetLine(lines[at], from, m, child);
+    }
+    return filled;
 }
 
 }  // namespace search

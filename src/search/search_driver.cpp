@@ -69,40 +69,20 @@ int CountRootChoices(const Limits& limits) {
     return count;
 }
 
-// One MultiPV iteration: the best `count` root moves, each line searched with the
-// full window and without the first moves of the lines before it, then reported
-// best first. False, with the last complete iteration's lines kept, when the search
-// stopped before this one was done.
+// One MultiPV iteration, its lines reported best first. False, with the last
+// complete iteration's lines kept, when the search stopped before this one was done.
 bool SearchMultiPv(int16_t depth, int count) {
     ThreadState& t = MainThread;
     PvLine fresh[MaxRootChoices];
     int16_t scores[MaxRootChoices];
-    t.excludedCount = 0;
-    for (int j = 0; j < count; ++j) {
-        fresh[j].count = 0;
-        const int16_t v = RootSearch(depth, -ScoreLimit, ScoreLimit, fresh[j], position::InCheckAtPly[position::Ply]);
-        if (Unwinding()) {
-            t.excludedCount = 0;
-            return false;
-        }
-        scores[j] = v;
-        t.excluded[t.excludedCount++] = fresh[j].moves[0];
-    }
-    t.excludedCount = 0;
-    // Best first; a later line that came out better than an earlier one moves up.
-    int order[MaxRootChoices];
-    for (int j = 0; j < count; ++j) {
-        int k = j;
-        for (; k > 0 && scores[order[k - 1]] < scores[j]; --k) order[k] = order[k - 1];
-        order[k] = j;
-    }
+    if (RootSearchMultiPv(depth, count, fresh, scores, position::InCheckAtPly[position::Ply]) < count) return false;
     t.multiPvCount = count;
     for (int j = 0; j < count; ++j) {
-        t.multiPvLines[j] = fresh[order[j]];
-        t.multiPvScores[j] = scores[order[j]];
-        ReportMultiPvLine(t.multiPvLines[j], t.multiPvScores[j], j + 1);
+        t.multiPvLines[j] = fresh[j];
+        t.multiPvScores[j] = scores[j];
+        ReportMultiPvLine(fresh[j], scores[j], j + 1);
     }
-    LastPvText = VariationText(t.multiPvLines[0]);
+    LastPvText = VariationText(fresh[0]);
     PvFirstMove = LastPvText.substr(0, 5);
     return true;
 }
@@ -135,7 +115,6 @@ Result SearchDriver(const Limits& limits) {
     // A stale one must never name the move to play.
     PvFirstMove.clear();
     MainThread.multiPvCount = 0;
-    MainThread.excludedCount = 0;
     PrepareStackBound();
 
     PvLine line;

@@ -69,10 +69,6 @@ struct ThreadState {
     std::string lastPvText;   // the variation last reported, each move followed by a blank
     std::string pvFirstMove;  // its first five characters: the move to play
 
-    // The root moves the current MultiPV line leaves out: the first moves of the
-    // lines before it.
-    int32_t excludedCount = 0;
-    PvMove excluded[MaxRootChoices];
     // The lines of the last iteration a MultiPV search completed, best first.
     int32_t multiPvCount = 0;
     PvLine multiPvLines[MaxRootChoices];

@@ -17,6 +17,8 @@ const std::vector<std::string> IdentificationLines = {
 // The options beyond the three above, after them and before uciok.
 const std::vector<std::string> AddedOptionLines = {
     "option name MultiPV type spin default 1 min 1 max 256",
+    "option name UCI_LimitStrength type check default false",
+    "option name UCI_Elo type spin default 1500 min 1200 max 1750",
 };
 
 constexpr size_t StartMoveCount = 20;

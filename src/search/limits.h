@@ -27,6 +27,11 @@ struct Limits {
     bool untilMate = false;
     // The number of best root moves each iteration reports (the MultiPV option).
     int32_t multiPv = 1;
+    // A weaker player on purpose (UCI_LimitStrength): its rating, and the seed of its
+    // choices, which the caller varies from game to game.
+    bool limitStrength = false;
+    int32_t elo = 0;
+    uint64_t seed = 0;
     // "searchmoves": the root searches only these; none listed means every move.
     int32_t searchMoveCount = 0;
     PvMove searchMoves[MaxRootChoices];

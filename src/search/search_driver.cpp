@@ -18,6 +18,7 @@
 #include "search/scores.h"
 #include "search/search_node.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 #include "search/time_control.h"
 
 namespace search {
@@ -87,10 +88,35 @@ bool SearchMultiPv(int16_t depth, int count) {
     return true;
 }
 
+// A search of the strength asked for: fewer nodes, and its best moves to choose from.
+Limits WithStrength(const Limits& asked) {
+    Limits limits = asked;
+    // At the top of the scale the limit is the full strength.
+    if (limits.limitStrength && limits.elo >= StrongestLimitedElo) limits.limitStrength = false;
+    if (!limits.limitStrength) return limits;
+    const int32_t nodes = StrengthNodes(limits.elo);
+    if (limits.nodes <= 0 || limits.nodes > nodes) limits.nodes = nodes;
+    if (limits.multiPv < StrengthCandidates(limits.elo)) limits.multiPv = StrengthCandidates(limits.elo);
+    return limits;
+}
+
+// The weaker player's pick among the lines of the last complete iteration becomes
+// the line the answer is taken from.
+void ChooseWeakerLine(const Limits& limits, PvLine& line) {
+    ThreadState& t = MainThread;
+    if (t.multiPvCount == 0) return;
+    uint64_t seed = limits.seed;
+    const int pick = ChooseCandidate(t.multiPvScores, t.multiPvCount, limits.elo, seed);
+    line = t.multiPvLines[pick];
+    LastPvText = VariationText(line);
+    PvFirstMove = LastPvText.substr(0, 5);
+}
+
 }  // namespace
 
-Result SearchDriver(const Limits& limits) {
+Result SearchDriver(const Limits& asked) {
     using namespace position;
+    const Limits limits = WithStrength(asked);
 
     // ---- preparation ----------------------------------------------------------------
     hash::SearchGeneration = Ply;
@@ -163,6 +189,8 @@ Result SearchDriver(const Limits& limits) {
         if (NodeLimitReached()) break;
         if (exact && ProvesMate(v, limits.mate)) break;
     }
+
+    if (limits.limitStrength && multiPv) ChooseWeakerLine(limits, line);
 
     // ---- the result ---------------------------------------------------------------------
     Result result;

@@ -5,6 +5,7 @@
 #include "search/search_state.h"
 #include "uci/input_pump.h"
 #include "uci/interpreter.h"
+#include "uci/options.h"
 
 namespace uci {
 
@@ -17,6 +18,7 @@ constexpr const char* Banner = "Torvanell v2.2.1_x64 2026-12-22, by Veldrane";
 void CommandLoop() {
     platform::ConsoleSetup();
     search::PumpInput = PumpDuringSearch;
+    DrawGameSeed();
     platform::WriteLine(Banner);
     std::string line;
     for (;;) {

@@ -7,6 +7,8 @@
 #include "position/movegen.h"
 #include "position/state.h"
 #include "search/search_driver.h"
+#include "search/time_control.h"
+#include "platform/clock.h"
 #include "uci/command_words.h"
 #include "uci/game_record.h"
 #include "uci/input_pump.h"
@@ -21,6 +23,8 @@ namespace {
 
 constexpr int32_t PlaceholderClock = 1000;
 constexpr int32_t DefaultNodeLimit = 100000;
+// The share of its time budget a weaker player takes for a move.
+constexpr int64_t LimitedThinkPercent = 60;
 
 // A depth or node search still carries a clock, as the design has it: the one
 // placeholder on both sides and as both increments.
@@ -101,6 +105,10 @@ search::Limits GoLimits(std::string_view line) {
     }
     ReadSearchMoves(line, limits);
     limits.multiPv = Options.multiPv;
+    limits.limitStrength = Options.limitStrength;
+    limits.elo = Options.elo;
+    // One seed per game and position: the same game replays alike, a new one differs.
+    limits.seed = GameSeed ^ (static_cast<uint64_t>(position::Ply) * 0xD6E8FEB86659FD93ull);
 #ifdef TORVANELL_FUZZ
     BoundSearchForFuzzing(limits);
 #endif
@@ -108,7 +116,10 @@ search::Limits GoLimits(std::string_view line) {
 }
 
 void GoCommand(std::string_view line) {
-    const search::Result result = search::SearchDriver(GoLimits(line));
+    const uint64_t start = platform::ClockMs();
+    const search::Limits limits = GoLimits(line);
+    const int64_t budget = search::AllocateTime(limits, position::SideToMove());
+    const search::Result result = search::SearchDriver(limits);
     const bool noMove = result.bestMove == "0000";
     std::string reply = "bestmove " + result.bestMove;
     if (!noMove && !result.ponderMove.empty()) reply += " ponder " + result.ponderMove;
@@ -122,6 +133,12 @@ void GoCommand(std::string_view line) {
     // An infinite or ponder search that ended by itself (mate found, no move at all)
     // must still wait to be asked for its move.
     HoldAnswer();
+    // A weaker player's small search is quick; on a clock it still takes part of its
+    // time, as a person would, rather than answering at once all game.
+    const bool onClock = !limits.fixedMoveTime && limits.depth == 0 && limits.nodes == 0 && !limits.infinite &&
+                         !limits.ponder && !limits.untilMate;
+    if (limits.limitStrength && onClock && !stopped && budget > 0)
+        HoldUntil(start + static_cast<uint64_t>(budget * LimitedThinkPercent / 100));
     platform::WriteLine(reply);
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
@@ -57,6 +58,17 @@ void HoldAnswer() {
     // One line at a time: what follows the line that releases the answer is read
     // after the answer, by the command loop.
     while (search::Control.infinite || search::Control.pondering) {
+        if (!platform::InputAvailable()) {
+            platform::IdleSleep();
+            continue;
+        }
+        if (!ActOnWaitingLine()) return;
+    }
+}
+
+void HoldUntil(uint64_t deadline) {
+    search::Stopping = search::StopReason::None;
+    while (platform::ClockMs() < deadline && search::Stopping == search::StopReason::None && !QuitRequested) {
         if (!platform::InputAvailable()) {
             platform::IdleSleep();
             continue;

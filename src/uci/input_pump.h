@@ -26,4 +26,8 @@ bool PumpDuringSearch();
 // input.
 void HoldAnswer();
 
+// Reads input as a running search does until the clock reads `deadline` (ms), or a
+// stop, a quit or the end of input comes first.
+void HoldUntil(uint64_t deadline);
+
 }  // namespace uci

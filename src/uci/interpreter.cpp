@@ -42,6 +42,7 @@ void InterpretCommand(const std::string& line) {
         platform::WriteLine("readyok");
     } else if (text == "ucinewgame" || text == "UCINEWGAME") {
         ResetGame();
+        DrawGameSeed();
     } else if (text.starts_with("setoption name ")) {
         SetOption(text);
     } else if (text.starts_with("position ")) {

@@ -4,13 +4,21 @@
 #include <string>
 
 #include "hash/trans_table.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/line_buffer.h"
+#include "search/strength.h"
 #include "uci/command_words.h"
 
 namespace uci {
 
 EngineOptions Options;
+uint64_t GameSeed = 0;
+
+void DrawGameSeed() {
+    static uint64_t games = 0;
+    GameSeed = platform::ClockMs() * 0x9E3779B97F4A7C15ull + ++games;
+}
 
 namespace {
 
@@ -43,6 +51,12 @@ void SetSpin(std::string_view value, int32_t min, int32_t max, int32_t& option) 
     option = number < min ? min : number > max ? max : number;
 }
 
+void SetCheck(std::string_view value, bool& option) {
+    const std::string_view word = platform::TrimControls(value);
+    if (SameName(word, "true")) option = true;
+    if (SameName(word, "false")) option = false;
+}
+
 }  // namespace
 
 void WriteOptionLines() {
@@ -50,6 +64,9 @@ void WriteOptionLines() {
     platform::WriteLine("option name Ponder type check default true");
     platform::WriteLine(std::string("option name UCI_EngineAbout type string default ") + EngineAbout);
     platform::WriteLine("option name MultiPV type spin default 1 min 1 max " + std::to_string(MaxMultiPv));
+    platform::WriteLine("option name UCI_LimitStrength type check default false");
+    platform::WriteLine("option name UCI_Elo type spin default 1500 min " + std::to_string(search::WeakestElo) +
+                        " max " + std::to_string(search::StrongestLimitedElo));
 }
 
 // Ponder is announced but every "go" line decides for itself.
@@ -64,6 +81,10 @@ void SetOption(std::string_view line) {
         SetHash(value);
     } else if (SameName(name, "MultiPV")) {
         SetSpin(value, 1, MaxMultiPv, Options.multiPv);
+    } else if (SameName(name, "UCI_LimitStrength")) {
+        SetCheck(value, Options.limitStrength);
+    } else if (SameName(name, "UCI_Elo")) {
+        SetSpin(value, search::WeakestElo, search::StrongestLimitedElo, Options.elo);
     }
 }
 

@@ -191,11 +191,11 @@ TEST(GoCommand, LinesArrivingDuringASearchAreCarriedOutAfterIt) {
     const Reply reply = AwaitBestMove(engine);
     EXPECT_FALSE(reply.move.empty()) << reply.line;
     const auto after = engine.Sync();
-    ASSERT_EQ(after.size(), 8u) << testing::PrintToString(after);
+    ASSERT_EQ(after.size(), 10u) << testing::PrintToString(after);
     EXPECT_EQ(after[0], "id name Torvanell v2.2.1_x64");
-    EXPECT_EQ(after[6], "uciok");
+    EXPECT_EQ(after[8], "uciok");
     // The position line read during the search was carried out after it.
-    EXPECT_TRUE(after[7].starts_with("Nombre de noeuds : 20 ")) << after[6];
+    EXPECT_TRUE(after[9].starts_with("Nombre de noeuds : 20 ")) << after[6];
     EXPECT_EQ(RootMoves(engine).count("e7e5"), 1u);
 }
 

@@ -58,12 +58,11 @@ inline uint64_t SliderTargets(const Legality& L, int q, uint64_t attacks) {
     return targets;
 }
 
-// The targets along direction d, nearest first: the order of a walk along the ray.
-template <int d>
+// The targets along Direction d, nearest first: the order of a walk along the ray.
+template <Direction d>
 inline void RayMoves(Emitter& out, int slot, int q, uint64_t targets) {
-    constexpr bool rising = d == 1 || d == 6 || d == 7 || d == 8;
     for (uint64_t bits = targets & RayMask[q][d]; bits;) {
-        const int to = rising ? FirstSquare(bits) : LastSquare(bits);
+        const int to = IsRising(d) ? FirstSquare(bits) : LastSquare(bits);
         bits ^= SquareBit(to);
         out.Add(slot, to);
     }
@@ -73,9 +72,9 @@ inline void RayMoves(Emitter& out, int slot, int q, uint64_t targets) {
 // keeps the enemy king out); four promotions each on the last rank.
 template <int us>
 inline void PawnCaptures(const Legality& L, Emitter& out, int slot, int q, uint64_t victims) {
-    const int towardA = us == 0 ? q + 7 : q - 9;
-    const int towardH = us == 0 ? q + 9 : q - 7;
-    const bool promotes = us == 0 ? q > 48 : q < 17;
+    const int towardA = q + TowardAStep<us>;
+    const int towardH = q + TowardHStep<us>;
+    const bool promotes = us == 0 ? q >= A7 : q <= H2;
     auto take = [&](int to) {
         if (!(victims & SquareBit(to)) || !Allowed(L, q, to)) return;
         if (promotes) out.AddPromotions(slot, to);
@@ -95,17 +94,16 @@ inline uint64_t StepIn(uint64_t around, int delta) { return (around >> (delta & 
 // towards the a-file, towards the h-file, en passant onto `ep` (NoSquare: none).
 template <int us>
 inline void PawnMoves(const Legality& L, Emitter& out, int slot, int q, int ep) {
-    constexpr int push = us == 0 ? 8 : -8;
-    constexpr int towardA = us == 0 ? 7 : -9, towardH = us == 0 ? 9 : -7;
-    constexpr uint64_t thirdRank = us == 0 ? 0x0000000000FF0000ULL : 0x0000FF0000000000ULL;
+    constexpr int push = ForwardStep<us>;
+    constexpr int towardA = TowardAStep<us>, towardH = TowardHStep<us>;
     const uint64_t empty = ~L.occupied;
     const uint64_t bit = SquareBit(q);
-    const uint64_t one = (us == 0 ? bit << 8 : bit >> 8) & empty;
-    const uint64_t two = (us == 0 ? (one & thirdRank) << 8 : (one & thirdRank) >> 8) & empty;
+    const uint64_t one = Forward<us>(bit) & empty;
+    const uint64_t two = Forward<us>(one & DoubleStepRank<us>) & empty;
     uint64_t allowed = L.target;
     if (L.pinned & bit) allowed &= LineMask[L.king][q];
     const uint64_t around = Around((one | two | (PawnAttackMask[us][q] & L.enemy)) & allowed, q);
-    const bool promotes = us == 0 ? q > 48 : q < 17;
+    const bool promotes = us == 0 ? q >= A7 : q <= H2;
     if (promotes) {
         if (StepIn(around, push)) out.AddPromotions(slot, q + push);
         if (StepIn(around, towardA)) out.AddPromotions(slot, q + towardA);
@@ -122,7 +120,7 @@ inline void PawnMoves(const Legality& L, Emitter& out, int slot, int q, int ep) 
 // A knight's jumps in the order of its geometry table.
 constexpr int KnightJumpOrder[8] = {-17, -10, 6, 15, 17, 10, -6, -15};
 
-// The king's steps in direction order 1..8 (east, south-east, ... north-east).
+// The king's steps in Direction order, East to NorthEast.
 constexpr int KingStepOrder[8] = {1, -7, -8, -9, -1, 7, 8, 9};
 
 inline void KingMoves(const MaskPosition& p, const Legality& L, Emitter& out, int slot, int q) {
@@ -135,17 +133,17 @@ inline void KingMoves(const MaskPosition& p, const Legality& L, Emitter& out, in
         for (const int delta : KingStepOrder) out.AddIf(slot, q + delta, StepIn(around, delta));
     }
     if (InCheckAtPly[Ply]) return;
-    if (KingSideCastleOpen(p, L)) out.Add(slot, KingHome(L.us) + 2);
-    if (QueenSideCastleOpen(p, L)) out.Add(slot, KingHome(L.us) - 2);
+    if (KingSideCastleOpen(p, L)) out.Add(slot, KingSideCastling(L.us).kingTo);
+    if (QueenSideCastleOpen(p, L)) out.Add(slot, QueenSideCastling(L.us).kingTo);
 }
 
 template <int us>
 void Generate(const MaskPosition& p, const Legality& L) {
     TORVANELL_CHECK((InCheckAtPly[Ply] != 0) == (L.checkers != 0), "InCheckAtPly set before GenerateMoves");
     Emitter out{MoveLists[Ply].moves, 0};
-    constexpr int first = us == 0 ? 1 : 17;
+    constexpr int first = RoleSlot(us, FirstPawnSlot);
     // In double check only the king may move, and it is the side's last slot.
-    const int firstSlot = L.target ? first : first + 15;
+    const int firstSlot = L.target ? first : RoleSlot(us, WhiteKingSlot);
     for (int slot = firstSlot; slot < first + 16; ++slot) {
         const int q = PieceTable[slot].square;
         if (q < 1) continue;
@@ -161,25 +159,25 @@ void Generate(const MaskPosition& p, const Legality& L) {
             case Bishop: {
                 const uint64_t targets = SliderTargets(L, q, BishopAttacks(q, L.occupied));
                 if (!targets) break;
-                RayMoves<8>(out, slot, q, targets); RayMoves<2>(out, slot, q, targets);
-                RayMoves<4>(out, slot, q, targets); RayMoves<6>(out, slot, q, targets);
+                RayMoves<NorthEast>(out, slot, q, targets); RayMoves<SouthEast>(out, slot, q, targets);
+                RayMoves<SouthWest>(out, slot, q, targets); RayMoves<NorthWest>(out, slot, q, targets);
                 break;
             }
             case Rook: {
                 const uint64_t targets = SliderTargets(L, q, RookAttacks(q, L.occupied));
                 if (!targets) break;
-                RayMoves<5>(out, slot, q, targets); RayMoves<1>(out, slot, q, targets);
-                RayMoves<7>(out, slot, q, targets); RayMoves<3>(out, slot, q, targets);
+                RayMoves<West>(out, slot, q, targets); RayMoves<East>(out, slot, q, targets);
+                RayMoves<North>(out, slot, q, targets); RayMoves<South>(out, slot, q, targets);
                 break;
             }
             case Queen: {
                 const uint64_t targets =
                     SliderTargets(L, q, BishopAttacks(q, L.occupied) | RookAttacks(q, L.occupied));
                 if (!targets) break;
-                RayMoves<1>(out, slot, q, targets); RayMoves<2>(out, slot, q, targets);
-                RayMoves<3>(out, slot, q, targets); RayMoves<4>(out, slot, q, targets);
-                RayMoves<5>(out, slot, q, targets); RayMoves<6>(out, slot, q, targets);
-                RayMoves<7>(out, slot, q, targets); RayMoves<8>(out, slot, q, targets);
+                RayMoves<East>(out, slot, q, targets); RayMoves<SouthEast>(out, slot, q, targets);
+                RayMoves<South>(out, slot, q, targets); RayMoves<SouthWest>(out, slot, q, targets);
+                RayMoves<West>(out, slot, q, targets); RayMoves<NorthWest>(out, slot, q, targets);
+                RayMoves<North>(out, slot, q, targets); RayMoves<NorthEast>(out, slot, q, targets);
                 break;
             }
             case King: KingMoves(p, L, out, slot, q); break;
@@ -194,16 +192,26 @@ void Generate(const MaskPosition& p, const Legality& L) {
 // A capture target holds an enemy man worth more than 50: any but the king.
 inline uint64_t Victims(const Legality& L) { return L.enemy & ~L.enemyKing; }
 
-// The one capture along direction d among a slider's `hits`, if legal.
-template <int d>
+// The one capture along Direction d among a slider's `hits`, if legal.
+template <Direction d>
 inline void SliderCapture(const Legality& L, Emitter& out, int slot, int q, uint64_t hits) {
     const uint64_t hit = hits & RayMask[q][d];
     if (hit && Allowed(L, q, FirstSquare(hit))) out.Add(slot, FirstSquare(hit));
 }
 
+// A slider's captures, its lines in the order of RookDirections or BishopDirections.
+inline void RookCaptures(const Legality& L, Emitter& out, int slot, int q, uint64_t hits) {
+    SliderCapture<West>(L, out, slot, q, hits); SliderCapture<East>(L, out, slot, q, hits);
+    SliderCapture<North>(L, out, slot, q, hits); SliderCapture<South>(L, out, slot, q, hits);
+}
+inline void BishopCaptures(const Legality& L, Emitter& out, int slot, int q, uint64_t hits) {
+    SliderCapture<NorthEast>(L, out, slot, q, hits); SliderCapture<SouthEast>(L, out, slot, q, hits);
+    SliderCapture<SouthWest>(L, out, slot, q, hits); SliderCapture<NorthWest>(L, out, slot, q, hits);
+}
+
 // Steps from `q` (knight jumps or king steps) in table order, kept when in `hits`.
 inline void StepCaptures(const Legality& L, Emitter& out, int slot, int q, uint64_t hits, bool king) {
-    for (int d = king ? 1 : 9; d <= (king ? 8 : 9); ++d) {
+    for (int d = king ? East : KnightJump; d <= (king ? NorthEast : KnightJump); ++d) {
         const Ray& ray = RayTable[q][d];
         for (int i = 0; i < (king ? (ray.count > 0) : ray.count); ++i) {
             const int to = ray.squares[i];
@@ -226,16 +234,12 @@ struct Takers {
 
 template <int us>
 inline void FindTakers(const Legality& L, uint64_t victims, Takers& t) {
-    constexpr int first = us == 0 ? 1 : 17;
-    constexpr uint64_t notFileA = ~0x0101010101010101ULL, notFileH = ~0x8080808080808080ULL;
-    constexpr uint64_t seventhRank = us == 0 ? 0x00FF000000000000ULL : 0x000000000000FF00ULL;
+    constexpr int first = RoleSlot(us, FirstPawnSlot);
     const uint64_t own = L.own;
     // Pawns that attack a victim (the squares they would take from), and those about
     // to promote; the slot's own step lists what they do.
     const uint64_t pawns = KindMask[Pawn] & own;
-    const uint64_t attackingSquares = us == 0 ? ((victims >> 7) & notFileA) | ((victims >> 9) & notFileH)
-                                              : ((victims << 9) & notFileA) | ((victims << 7) & notFileH);
-    for (uint64_t b = pawns & (attackingSquares | seventhRank); b; b &= b - 1) {
+    for (uint64_t b = pawns & (PawnAttackersOf<us>(victims) | SeventhRank<us>); b; b &= b - 1) {
         const int q = FirstSquare(b);
         t.Mark(Board[q] - first, PawnAttackMask[us][q] & victims);
     }
@@ -271,7 +275,7 @@ void Captures(const MaskPosition& p) {
     if (!takers.slots) return;
     PrepareChecks<us, false>(L);
     Emitter out{MoveLists[Ply].moves, 0};
-    constexpr int first = us == 0 ? 1 : 17;
+    constexpr int first = RoleSlot(us, FirstPawnSlot);
     while (takers.slots) {
         const int index = 31 - std::countl_zero(takers.slots);
         takers.slots ^= uint32_t{1} << index;
@@ -279,24 +283,16 @@ void Captures(const MaskPosition& p) {
         const int q = PieceTable[slot].square;
         const uint64_t hits = takers.hits[index];
         switch (PieceTable[slot].kind) {
-            case Rook:
-                SliderCapture<5>(L, out, slot, q, hits); SliderCapture<1>(L, out, slot, q, hits);
-                SliderCapture<7>(L, out, slot, q, hits); SliderCapture<3>(L, out, slot, q, hits);
-                break;
-            case Bishop:
-                SliderCapture<8>(L, out, slot, q, hits); SliderCapture<2>(L, out, slot, q, hits);
-                SliderCapture<4>(L, out, slot, q, hits); SliderCapture<6>(L, out, slot, q, hits);
-                break;
+            case Rook: RookCaptures(L, out, slot, q, hits); break;
+            case Bishop: BishopCaptures(L, out, slot, q, hits); break;
             case Queen:
-                SliderCapture<5>(L, out, slot, q, hits); SliderCapture<1>(L, out, slot, q, hits);
-                SliderCapture<7>(L, out, slot, q, hits); SliderCapture<3>(L, out, slot, q, hits);
-                SliderCapture<8>(L, out, slot, q, hits); SliderCapture<2>(L, out, slot, q, hits);
-                SliderCapture<4>(L, out, slot, q, hits); SliderCapture<6>(L, out, slot, q, hits);
+                RookCaptures(L, out, slot, q, hits);
+                BishopCaptures(L, out, slot, q, hits);
                 break;
             case Knight: StepCaptures(L, out, slot, q, hits, false); break;
             case Pawn: {
-                const int one = us == 0 ? q + 8 : q - 8;
-                const bool promotes = us == 0 ? one > 56 : one < 9;
+                const int one = q + ForwardStep<us>;
+                const bool promotes = us == 0 ? one >= A8 : one <= H1;
                 if (promotes && Board[one] == 0 && Allowed(L, q, one)) out.AddPromotions(slot, one);
                 if (hits) PawnCaptures<us>(L, out, slot, q, hits);
                 break;

@@ -114,12 +114,12 @@ uint32_t PlausibleRights(uint32_t rights) {
         const int slot = Board[square];
         return slot != 0 && SlotSide(slot) == side && PieceTable[slot].kind == Rook;
     };
-    const bool whiteKing = PieceTable[WhiteKingSlot].square == 5;
-    const bool blackKing = PieceTable[BlackKingSlot].square == 61;
-    if (!whiteKing || !rookOn(8, 0)) rights &= ~WhiteKingSideRight;
-    if (!whiteKing || !rookOn(1, 0)) rights &= ~WhiteQueenSideRight;
-    if (!blackKing || !rookOn(64, 1)) rights &= ~BlackKingSideRight;
-    if (!blackKing || !rookOn(57, 1)) rights &= ~BlackQueenSideRight;
+    const bool whiteKing = PieceTable[WhiteKingSlot].square == E1;
+    const bool blackKing = PieceTable[BlackKingSlot].square == E8;
+    if (!whiteKing || !rookOn(H1, 0)) rights &= ~WhiteKingSideRight;
+    if (!whiteKing || !rookOn(A1, 0)) rights &= ~WhiteQueenSideRight;
+    if (!blackKing || !rookOn(H8, 1)) rights &= ~BlackKingSideRight;
+    if (!blackKing || !rookOn(A8, 1)) rights &= ~BlackQueenSideRight;
     return rights;
 }
 
@@ -129,7 +129,7 @@ int PlausibleEnPassant(int square) {
     const bool blackToMove = PositionFlags & BlackToMove;
     const int wantedRank = blackToMove ? 3 : 6;
     if (RankOfSquare[square] != wantedRank) return NoSquare;
-    const int pawnSquare = blackToMove ? square + 8 : square - 8;
+    const int pawnSquare = EnPassantVictim(blackToMove ? 1 : 0, square);
     const int behind = blackToMove ? square - 8 : square + 8;
     const int pawn = Board[pawnSquare];
     const int mover = blackToMove ? 0 : 1;

@@ -162,10 +162,10 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeK
         // load overlaps this whole child's search; asked for once more after the
         // make, since that search may have pushed them out or changed the reduction.
         const int16_t quietDepth = static_cast<int16_t>(baseDepth - reducible);
-        if (i == n) PrefetchChild(MoveChildKey(m), quietDepth);
+        if (i == n) PrefetchChildOf(m, quietDepth);
         if (i < n && i > 1) {
             const Move& next = OrderedMove(order, i - 1);
-            PrefetchChild(MoveChildKey(next), static_cast<int16_t>(baseDepth - Reducible(next, false, late, depth)));
+            PrefetchChildOf(next, static_cast<int16_t>(baseDepth - Reducible(next, false, late, depth)));
         }
 
         MakeMove(from, to, PromotionArg(m));

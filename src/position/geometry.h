@@ -40,6 +40,9 @@ enum Direction : uint8_t {
     KnightJump,
 };
 
+// The change of square number of one step along each Direction (none for the jumps).
+constexpr int DirectionStep[9] = {0, 1, -7, -8, -9, -1, 7, 8, 9};
+
 constexpr bool IsDiagonal(int d) { return (d & 1) == 0; }
 // Along these the square number rises, so the nearest man is the lowest set bit.
 constexpr bool IsRising(int d) { return d == East || d == NorthWest || d == North || d == NorthEast; }

@@ -1,5 +1,6 @@
 #include "position/movegen.h"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -121,7 +122,11 @@ inline void PawnMoves(const Legality& L, Emitter& out, int slot, int q, int ep) 
 constexpr int KnightJumpOrder[8] = {-17, -10, 6, 15, 17, 10, -6, -15};
 
 // The king's steps in Direction order, East to NorthEast.
-constexpr int KingStepOrder[8] = {1, -7, -8, -9, -1, 7, 8, 9};
+constexpr auto KingStepOrder = [] {
+    std::array<int, 8> steps{};
+    for (int d = East; d <= NorthEast; ++d) steps[d - East] = DirectionStep[d];
+    return steps;
+}();
 
 inline void KingMoves(const MaskPosition& p, const Legality& L, Emitter& out, int slot, int q) {
     // The safe steps as a mask, then emitted in direction order.

@@ -125,12 +125,11 @@ inline bool KingMayGo(const Legality& L, int to) {
     return !straight || !(RookAttacks(to, occupied) & straight);
 }
 
-// The pawn on `q` may take en passant onto `ep` (NoSquare: no such square), by the
-// file rules of the generator.
+// The pawn on `q` may take en passant onto `ep` (NoSquare: no such square): `ep` is
+// on the rank an enemy double step crosses, and the pawn attacks it.
 inline bool TakesEnPassant(int us, int q, int ep) {
     if (ep == NoSquare || RankOfSquare[ep] != (us == 0 ? 6 : 3)) return false;
-    if (us == 0) return (ep - 9 == q && FileOfSquare[ep] > 1) || (ep - 7 == q && FileOfSquare[ep] < 8);
-    return (ep + 7 == q && FileOfSquare[ep] > 1) || (ep + 9 == q && FileOfSquare[ep] < 8);
+    return (PawnAttackMask[us][q] & SquareBit(ep)) != 0;
 }
 
 // En passant lifts two pawns off the board, so it gets the full attack test.

@@ -104,10 +104,6 @@ inline bool AtStackBound() {
     return position::Ply >= PlyWatermark && StackBoundReached();
 }
 
-// The check test after a move is the board's own.
-using position::MoveGaveCheck;
-using position::NeedsFullCheckTest;
-
 // line := the move followed by the child's line, cut at the line's capacity.
 inline void SetLine(PvLine& line, int from, const position::Move& m, const PvLine& child) {
     line.moves[0].to = m.to;

@@ -31,7 +31,7 @@ bool LeavesKingAttacked(int side, int slot, int origin, int destination) {
     // Shortcut: only the line from the king through the vacated square can open.
     const int king = PieceTable[kingSlot].square;
     const int d = DirectionTable[king][origin];
-    if (d == NoDirection || d == KnightJump) return false;
+    if (!IsLine(d)) return false;
     const uint64_t occupied = (Occupied() & ~fromBit) | toBit;
     const uint64_t blockers = RayMask[king][d] & occupied;
     if (!blockers) return false;
@@ -64,7 +64,7 @@ bool GivesCheck(int from, int to) {
 
     // A line opened through the square the man left.
     int d = DirectionTable[king][from];
-    if (d != NoDirection && d != KnightJump && SliderChecks(FirstManOnRay(king, d), enemy, d)) return true;
+    if (IsLine(d) && SliderChecks(FirstManOnRay(king, d), enemy, d)) return true;
 
     d = DirectionTable[king][to];
     if (d == NoDirection) return false;

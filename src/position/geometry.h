@@ -43,6 +43,8 @@ enum Direction : uint8_t {
 // The change of square number of one step along each Direction (none for the jumps).
 constexpr int DirectionStep[9] = {0, 1, -7, -8, -9, -1, 7, 8, 9};
 
+// One of the eight lines, not the jumps or no relation; one unsigned compare.
+constexpr bool IsLine(int d) { return static_cast<unsigned>(d - East) <= NorthEast - East; }
 constexpr bool IsDiagonal(int d) { return (d & 1) == 0; }
 // Along these the square number rises, so the nearest man is the lowest set bit.
 constexpr bool IsRising(int d) { return d == East || d == NorthWest || d == North || d == NorthEast; }
@@ -61,8 +63,6 @@ constexpr uint64_t Rank3 = Rank1 << 16;
 constexpr uint64_t Rank6 = Rank1 << 40;
 constexpr uint64_t Rank7 = Rank1 << 48;
 constexpr uint64_t Rank8 = Rank1 << 56;
-constexpr uint64_t Corners = (uint64_t{1} << (A1 - 1)) | (uint64_t{1} << (H1 - 1)) |
-                             (uint64_t{1} << (A8 - 1)) | (uint64_t{1} << (H8 - 1));
 
 // ---- pawn steps of side `us` (0 White, 1 Black) ------------------------------------
 // In square numbers: one square forward, and the captures towards the a-file and the h-file.

@@ -71,11 +71,9 @@ inline uint64_t MoverKey(int us) {
 constexpr uint64_t PawnKeyMask[7] = {0, ~uint64_t{0}, 0, 0, 0, 0, 0};
 
 // The rest of a rare move, once the man has moved as any other: the promoted man's
-// new kind, the pawn taken en passant, or the castling rook. Out of line, so that
-// the common moves stay short.
+// new kind, the pawn taken en passant, or the castling rook.
 template <Mode mode>
-[[gnu::noinline]] void FinishRareMove(UndoRecord& undo, int slot, int origin, int destination, int promotion,
-                                      int us) {
+inline void FinishRareMove(UndoRecord& undo, int slot, int origin, int destination, int promotion, int us) {
     constexpr bool keys = mode != Mode::Perft;  // keys, material and counts
     const int sign = us == 0 ? 1 : -1;
     if (static_cast<unsigned>(promotion - Knight) <= Queen - Knight) {
@@ -116,17 +114,23 @@ template <Mode mode>
     }
 }
 
-// Every make: the man moves and takes what stands on its destination; a rare move
-// then does the rest out of line. No capture reads slot 0, which has no value, kind
-// or keys, so the keys and material take the captured man without a test.
 template <Mode mode>
+void MakeRareMove(int origin, int destination, int promotion);
+
+// Every make: the man moves and takes what stands on its destination, and a rare
+// move does the rest. The rare moves take a copy of this make out of line (`rare`
+// set), so that the common moves test for them once and stay short. No capture
+// reads slot 0, which has no value, kind or keys, so the keys and material take the
+// captured man without a test.
+template <Mode mode, bool rare = false>
 inline void Make(int origin, int destination, int promotion) {
     constexpr bool full = mode == Mode::Full;
     constexpr bool keys = mode != Mode::Perft;
     constexpr bool castling = mode != Mode::Capture;
     const int slot = Board[origin];
     const int kind = PieceTable[slot].kind;
-    const bool rare = IsRareMove(kind, origin, destination, promotion);
+    if (!rare && IsRareMove(kind, origin, destination, promotion))
+        return MakeRareMove<mode>(origin, destination, promotion);
     const int us = SideToMove(), them = us ^ 1;
     const int captured = Board[destination];
     UndoRecord& undo = BeginUndo(UndoMove);
@@ -178,6 +182,11 @@ inline void Make(int origin, int destination, int promotion) {
     PositionFlags ^= BlackToMove;
     if (rare) FinishRareMove<mode>(undo, slot, origin, destination, promotion, us);
     FinishMake<mode>();
+}
+
+template <Mode mode>
+[[gnu::noinline]] void MakeRareMove(int origin, int destination, int promotion) {
+    Make<mode, true>(origin, destination, promotion);
 }
 
 // Puts back what every make changed on the board and the piece table.

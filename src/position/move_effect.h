@@ -8,12 +8,6 @@
 
 namespace position {
 
-constexpr uint32_t AllCastlingRights =
-    WhiteKingSideRight | WhiteQueenSideRight | BlackKingSideRight | BlackQueenSideRight;
-constexpr uint32_t CastlingRights(int side) {
-    return side ? BlackKingSideRight | BlackQueenSideRight : WhiteKingSideRight | WhiteQueenSideRight;
-}
-
 // The castling rights a move from or to each square takes away: a corner its own,
 // whatever man stands or lands there; a king's home square both of its side (rights
 // imply the king there, so a man from or to e1/e8 that is not the king never meets

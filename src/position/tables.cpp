@@ -86,7 +86,7 @@ void BuildMasks() {
         for (int b = 1; b <= 64; ++b) {
             BetweenMask[a][b] = LineMask[a][b] = 0;
             const int d = DirectionTable[a][b];
-            if (d == NoDirection || d == KnightJump) continue;
+            if (!IsLine(d)) continue;
             BetweenMask[a][b] = RayMask[a][d] & ~RayMask[b][d] & ~SquareBit(b);
             LineMask[a][b] = RayMask[a][d] | RayMask[a][Opposite(d)] | SquareBit(a);
         }

@@ -22,7 +22,7 @@ TEST(Directions, AgreeWithTheRaysBuiltFromFileAndRankSteps) {
     for (int a = A1; a <= H8; ++a) {
         for (int b = A1; b <= H8; ++b) {
             const int d = DirectionTable[a][b];
-            if (d == NoDirection || d == KnightJump) continue;
+            if (!IsLine(d)) continue;
             ++lines;
             ASSERT_EQ(DirectionTable[b][a], Opposite(d)) << a << "->" << b;
             ASSERT_EQ((b - a) % DirectionStep[d], 0) << a << "->" << b;

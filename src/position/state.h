@@ -43,7 +43,9 @@ enum : uint32_t {
     WhiteBishopPair = 0x80,
     BlackBishopPair = 0x100,
 };
-constexpr uint32_t ResetFlags = 0x19E;
+// A new game: White to move, every castling right, both bishop pairs.
+constexpr uint32_t ResetFlags = WhiteKingSideRight | WhiteQueenSideRight | BlackKingSideRight |
+                                BlackQueenSideRight | WhiteBishopPair | BlackBishopPair;
 
 // The per-ply stack holds the game plies and, above the last of them, room for a
 // search. Game moves past MaxGamePlies are refused so that a search always has
@@ -148,7 +150,7 @@ extern int32_t StackHighWater;
 
 inline int SideToMove() { return static_cast<int>(PositionFlags & BlackToMove); }
 inline int SlotSide(int slot) { return slot > BlackSlotOffset ? 1 : 0; }
-inline uint64_t SquareBit(int square) { return uint64_t{1} << (square - 1); }
+constexpr uint64_t SquareBit(int square) { return uint64_t{1} << (square - 1); }
 inline uint64_t Occupied() { return ColourMask[0] | ColourMask[1]; }
 inline int KingSlot(int side) { return side ? BlackKingSlot : WhiteKingSlot; }
 inline int KingSquare(int side) { return PieceTable[KingSlot(side)].square; }

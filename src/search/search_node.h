@@ -10,6 +10,7 @@
 #include "hash/trans_table.h"
 #include "platform/clock.h"
 #include "position/attacks.h"
+#include "position/make_move.h"
 #include "position/state.h"
 #include "search/margins.h"
 #include "search/ordering.h"
@@ -52,6 +53,10 @@ inline bool EnterNode() {
 [[gnu::always_inline]] inline void PrefetchChild(uint64_t childKey, int16_t depth) {
     if (depth > 1) hash::PrefetchBucket(childKey);
     if (depth <= RazorDepthLimit) hash::PrefetchEvalEntry(childKey);
+}
+// The same for the child of `m`, not yet made; depth 0 for a quiescence child.
+[[gnu::always_inline]] inline void PrefetchChildOf(const position::Move& m, int16_t depth) {
+    PrefetchChild(position::ChildKey(m), depth);
 }
 
 // Mate-distance bounds: no line through here can beat a mate already this near the
@@ -97,21 +102,6 @@ bool StackBoundReached();
 // of making a move. One compare on the usual path.
 inline bool AtStackBound() {
     return position::Ply >= PlyWatermark && StackBoundReached();
-}
-
-// Decided before the move: castling and the pawn moves that neither advance one
-// square nor capture on their destination (en passant, double steps) can give
-// checks that the quick test after the move misses.
-inline bool NeedsFullCheckTest(int kind, int from, int to, bool destinationOccupied) {
-    const int step = to - from;
-    if (kind == position::King) return step == 2 || step == -2;
-    if (kind == position::Pawn) return step != 8 && step != -8 && !destinationOccupied;
-    return false;
-}
-
-// Is the side now to move in check after the move from `from` to `to`?
-inline bool MoveGaveCheck(bool fullTest, int from, int to) {
-    return fullTest ? position::KingAttacked(position::SideToMove()) : GivesCheck(from, to);
 }
 
 // line := the move followed by the child's line, cut at the line's capacity.

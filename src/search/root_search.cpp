@@ -1,5 +1,6 @@
 // The root of one iteration: every root move searched, the principal variation
 // reported whenever the best move improves.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -149,7 +150,8 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, boo
     return alpha;
 }
 
-int RootSearchMultiPv(int16_t depth, int count, PvLine* lines, int16_t* scores, bool inCheck) {
+int RootSearchMultiPv(int16_t depth, int count, PvLine* lines, int16_t* scores, bool inCheck, int16_t low,
+                      int16_t high) {
     using namespace position;
 
     if (!EnterNode<false>()) return 0;
@@ -175,15 +177,17 @@ int RootSearchMultiPv(int16_t depth, int count, PvLine* lines, int16_t* scores, 
         MakeMove(from, to, PromotionArg(m));
         PrefetchChild(PositionKey, depth);
         const bool check = MoveGaveCheck(fullCheckTest, from, to);
-        // Until the best `count` are found every move gets its exact score; then a
-        // move needs one only when it beats the last of them (a scout first).
+        // Until the best `count` are found every move above `low` gets its exact
+        // score; then a move needs one only when it beats the last of them (a scout
+        // first). A score at `high` or above is searched again without the ceiling.
         const bool full = filled < count;
-        const int16_t floor = full ? -ScoreLimit : scores[count - 1];
-        const int16_t v =
-            SearchChild(static_cast<int16_t>(depth - 1), floor, ScoreLimit, child, {true, check, true}, !full, n);
+        const int16_t floor = full ? low : std::max(low, scores[count - 1]);
+        int16_t v = SearchChild(static_cast<int16_t>(depth - 1), floor, high, child, {true, check, true}, !full, n);
+        if (!Unwinding() && v >= high && high < ScoreLimit)
+            v = SearchChild(static_cast<int16_t>(depth - 1), floor, ScoreLimit, child, {true, check, true}, false, n);
         UnmakeMove();
         if (Unwinding()) return 0;
-        if (!full && v <= floor) continue;
+        if (v <= floor) continue;
 
         int at = full ? filled++ : count - 1;
         for (; at > 0 && scores[at - 1] < v; --at) {

@@ -2,6 +2,7 @@
 #include "search/search_driver.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 #include "hash/trans_table.h"
@@ -76,7 +77,17 @@ bool SearchMultiPv(int16_t depth, int count) {
     ThreadState& t = MainThread;
     PvLine fresh[MaxRootChoices];
     int16_t scores[MaxRootChoices];
-    if (RootSearchMultiPv(depth, count, fresh, scores, position::InCheckAtPly[position::Ply]) < count) return false;
+    // A window from a little under the last line's score to a little over the first
+    // line's, from the iteration before; the full window when lines fall out of it.
+    const bool aspire = t.multiPvCount == count && std::abs(t.multiPvScores[0]) < MateReportThreshold &&
+                        std::abs(t.multiPvScores[count - 1]) < MateReportThreshold;
+    const int16_t low = aspire ? static_cast<int16_t>(t.multiPvScores[count - 1] - AspirationMargin) : -ScoreLimit;
+    const int16_t high = aspire ? static_cast<int16_t>(t.multiPvScores[0] + AspirationMargin) : ScoreLimit;
+    const bool inCheck = position::InCheckAtPly[position::Ply];
+    int found = RootSearchMultiPv(depth, count, fresh, scores, inCheck, low, high);
+    if (found < count && aspire && !Unwinding())
+        found = RootSearchMultiPv(depth, count, fresh, scores, inCheck, -ScoreLimit, ScoreLimit);
+    if (found < count) return false;
     t.multiPvCount = count;
     for (int j = 0; j < count; ++j) {
         t.multiPvLines[j] = fresh[j];

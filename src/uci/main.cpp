@@ -16,13 +16,13 @@ namespace {
 constexpr int UsageError = 2;
 
 constexpr const char* Usage =
-    "Usage: torvanell [bench [N] | --help | --version]\n"
+    "Usage: torvanell [bench [N] | -h | --help | -v | --version]\n"
     "A UCI chess engine. Without arguments it reads UCI commands on standard input\n"
     "(\"uci\", \"position startpos\", \"go depth 10\", \"quit\"); chess GUIs start it so.\n"
-    "  bench [N]   searches fixed positions, each N plies shallower (default 0), and\n"
-    "              ends with \"<nodes> nodes <speed> nps\"\n"
-    "  --help      this text\n"
-    "  --version   the version and the kind of build";
+    "  bench [N]      searches fixed positions, each N plies shallower (default 0),\n"
+    "                 and ends with \"<nodes> nodes <speed> nps\"\n"
+    "  -h, --help     this text\n"
+    "  -v, --version  the version and the kind of build";
 
 enum class Mode { Play, Bench, Help, Version, Wrong };
 
@@ -37,8 +37,8 @@ Mode ModeOf(int argc, char** argv) {
     if (argc == 1) return Mode::Play;
     const std::string_view first = argv[1];
     if (first == "bench" && (argc == 2 || (argc == 3 && IsCount(argv[2])))) return Mode::Bench;
-    if (argc == 2 && first == "--help") return Mode::Help;
-    if (argc == 2 && first == "--version") return Mode::Version;
+    if (argc == 2 && (first == "-h" || first == "--help")) return Mode::Help;
+    if (argc == 2 && (first == "-v" || first == "--version")) return Mode::Version;
     return Mode::Wrong;
 }
 

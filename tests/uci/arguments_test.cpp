@@ -1,5 +1,5 @@
-// The command line: --help and --version answer and end, anything unknown is a
-// usage error, and no argument at all starts the engine as before.
+// The command line: --help and --version (or -h and -v) answer and end, anything
+// unknown is a usage error, and no argument at all starts the engine as before.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -41,7 +41,8 @@ ProgramRun RunWith(const std::string& arguments) {
 TEST(Arguments, HelpAndVersionPrintOneTextAndEnd) {
     const ProgramRun help = RunWith("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.output.starts_with("Usage: torvanell [bench [N] | --help | --version]\n")) << help.output;
+    EXPECT_TRUE(help.output.starts_with("Usage: torvanell [bench [N] | -h | --help | -v | --version]\n"))
+        << help.output;
     EXPECT_NE(help.output.find("bench [N]"), std::string::npos);
     EXPECT_TRUE(help.errors.empty()) << help.errors;
 
@@ -55,9 +56,24 @@ TEST(Arguments, HelpAndVersionPrintOneTextAndEnd) {
         << version.output;
 }
 
+TEST(Arguments, ShortFormsAnswerAsTheLongOnes) {
+    const struct {
+        const char* shortForm;
+        const char* longForm;
+    } pairs[] = {{"-h", "--help"}, {"-v", "--version"}};
+    for (const auto& pair : pairs) {
+        const ProgramRun shortRun = RunWith(pair.shortForm);
+        const ProgramRun longRun = RunWith(pair.longForm);
+        EXPECT_EQ(shortRun.status, 0) << pair.shortForm;
+        EXPECT_FALSE(shortRun.output.empty()) << pair.shortForm;
+        EXPECT_EQ(shortRun.output, longRun.output) << pair.shortForm;
+        EXPECT_TRUE(shortRun.errors.empty()) << pair.shortForm << ": " << shortRun.errors;
+    }
+}
+
 TEST(Arguments, AnythingElseIsAUsageError) {
-    const char* wrong[] = {"--verbose", "-h", "help", "uci", "bench x", "bench 2 3", "bench -1", "--help --version",
-                           "--version 1", "''"};
+    const char* wrong[] = {"--verbose", "-H", "-V", "-hv", "-h -v", "--h", "-help", "help", "uci", "bench x",
+                           "bench 2 3", "bench -1", "--help --version", "--version 1", "-v 1", "''"};
     for (const char* arguments : wrong) {
         const ProgramRun run = RunWith(arguments);
         EXPECT_EQ(run.status, 2) << arguments;

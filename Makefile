@@ -10,6 +10,8 @@
 #
 # JOBS is the number of parallel compile jobs (default: every core), e.g. make test JOBS=2.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# CMake's builds run make again below this one; their directory lines say nothing here.
+MAKEFLAGS += --no-print-directory
 PREFIX ?= /usr/local
 CMAKE ?= cmake
 # Flags for the benchmark run, e.g. BENCH_ARGS="--tables-only --baseline=old/torvanell".

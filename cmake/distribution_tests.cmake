@@ -7,6 +7,9 @@ find_program(TORVANELL_MINGW_CXX x86_64-w64-mingw32-g++-posix)
 # Debian keeps the 64-bit loader out of PATH.
 find_program(TORVANELL_WINE NAMES wine64 PATHS /usr/lib/wine)
 find_program(TORVANELL_DPKG_DEB dpkg-deb)
+find_program(TORVANELL_LINTIAN lintian)
+find_program(TORVANELL_READELF readelf)
+find_program(TORVANELL_UNSHARE unshare)
 
 set(TORVANELL_WINDOWS_DIR ${CMAKE_BINARY_DIR}/windows)
 set(TORVANELL_PORTABLE_DIR ${CMAKE_BINARY_DIR}/portable)
@@ -62,18 +65,25 @@ endif()
 gtest_discover_tests(torvanell_wine_tests DISCOVERY_TIMEOUT 120
   PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED wine_prefix)
 
-# The Debian package, unpacked into a scratch root.
-if(TORVANELL_DPKG_DEB)
-  set(dpkg_deb_seen ${TORVANELL_DPKG_DEB})
-else()
-  set(dpkg_deb_seen "")
-endif()
+# The Debian package, unpacked into a scratch root, and the portable binary it
+# carries. A tool that is missing is passed as an empty text.
+foreach(tool DPKG_DEB LINTIAN READELF UNSHARE)
+  if(TORVANELL_${tool})
+    set(${tool}_seen ${TORVANELL_${tool}})
+  else()
+    set(${tool}_seen "")
+  endif()
+endforeach()
 file(GLOB PACKAGE_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/package/*.cpp)
 add_executable(torvanell_package_tests ${PACKAGE_TEST_SOURCES})
 target_link_libraries(torvanell_package_tests PRIVATE torvanell_test_support GTest::gtest GTest::gtest_main)
 target_compile_definitions(torvanell_package_tests PRIVATE
   TORVANELL_PACKAGE="${TORVANELL_PORTABLE_DIR}/torvanell_${PROJECT_VERSION}_amd64.deb"
-  TORVANELL_DPKG_DEB="${dpkg_deb_seen}"
+  TORVANELL_PORTABLE_BINARY="${TORVANELL_PORTABLE_DIR}/torvanell"
+  TORVANELL_DPKG_DEB="${DPKG_DEB_seen}"
+  TORVANELL_LINTIAN="${LINTIAN_seen}"
+  TORVANELL_READELF="${READELF_seen}"
+  TORVANELL_UNSHARE="${UNSHARE_seen}"
   TORVANELL_WORK_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(torvanell_package_tests torvanell portable_build)
 gtest_discover_tests(torvanell_package_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)

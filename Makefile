@@ -30,7 +30,8 @@ release:
 	$(CMAKE) --build build/release -j $(JOBS) --target torvanell
 
 portable:
-	$(CMAKE) -S . -B build/portable -DCMAKE_BUILD_TYPE=Release -DTORVANELL_NATIVE=OFF -DTORVANELL_TESTS=OFF >/dev/null
+	$(CMAKE) -S . -B build/portable -DCMAKE_BUILD_TYPE=Release -DTORVANELL_NATIVE=OFF -DTORVANELL_STATIC=ON \
+	    -DTORVANELL_TESTS=OFF >/dev/null
 	$(CMAKE) --build build/portable -j $(JOBS) --target torvanell
 
 windows:
@@ -83,11 +84,12 @@ long-session:
 	./build/release/torvanell_long_session --positions 500 --stop-after 50
 
 # The unit tests and the real binary on every seed session, under Valgrind's
-# memcheck. A portable build: Valgrind does not know every vector instruction.
+# memcheck. A portable build (Valgrind does not know every vector instruction),
+# linked dynamically so that memcheck can follow the heap.
 VALGRIND = valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect -q
 valgrind:
-	$(CMAKE) -S . -B build/valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANELL_NATIVE=OFF -DTORVANELL_TESTS=ON \
-	    -DTORVANELL_STRESS=OFF >/dev/null
+	$(CMAKE) -S . -B build/valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANELL_NATIVE=OFF -DTORVANELL_STATIC=OFF \
+	    -DTORVANELL_TESTS=ON -DTORVANELL_STRESS=OFF >/dev/null
 	$(CMAKE) --build build/valgrind -j $(JOBS)
 	$(VALGRIND) ./build/valgrind/torvanell_tests --gtest_brief=1
 	@for session in tests/fuzz/corpus/*; do \

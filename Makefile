@@ -104,12 +104,12 @@ bench:
 install: release
 	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man6
 	install -m 755 build/release/torvanell $(DESTDIR)$(PREFIX)/bin/torvanell
-	install -m 644 doc/torvanell.6 $(DESTDIR)$(PREFIX)/share/man/man6/torvanell.6
+	install -m 644 build/release/man/torvanell.6 $(DESTDIR)$(PREFIX)/share/man/man6/torvanell.6
 
 install-portable: portable
 	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man6
 	install -m 755 build/portable/torvanell $(DESTDIR)$(PREFIX)/bin/torvanell
-	install -m 644 doc/torvanell.6 $(DESTDIR)$(PREFIX)/share/man/man6/torvanell.6
+	install -m 644 build/portable/man/torvanell.6 $(DESTDIR)$(PREFIX)/share/man/man6/torvanell.6
 
 clean:
 	rm -rf build

@@ -13,10 +13,10 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/pa
 # Debian keeps manual pages and longer documents compressed; -n keeps no time stamp.
 add_custom_command(OUTPUT ${TORVANELL_MAN_PAGE} ${TORVANELL_README} ${TORVANELL_CHANGELOG}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TORVANELL_DOC_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/doc/torvanell.6 ${CMAKE_SOURCE_DIR}/README.md
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/man/torvanell.6 ${CMAKE_SOURCE_DIR}/README.md
           ${CMAKE_BINARY_DIR}/packaging/changelog ${TORVANELL_DOC_DIR}
   COMMAND gzip -9nf ${TORVANELL_DOC_DIR}/torvanell.6 ${TORVANELL_DOC_DIR}/README.md ${TORVANELL_DOC_DIR}/changelog
-  DEPENDS ${CMAKE_SOURCE_DIR}/doc/torvanell.6 ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/packaging/changelog
+  DEPENDS ${CMAKE_BINARY_DIR}/man/torvanell.6 ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/packaging/changelog
   VERBATIM)
 add_custom_target(torvanell_docs ALL DEPENDS ${TORVANELL_MAN_PAGE} ${TORVANELL_README} ${TORVANELL_CHANGELOG})
 

@@ -1,19 +1,19 @@
 // The command loop: one line at a time, until quit or the end of input.
 #include "uci/command_loop.h"
 
+#include <string>
 #include <utility>
 
 #include "platform/console.h"
 #include "search/search_state.h"
 #include "uci/interpreter.h"
+#include "uci/version.h"
 
 namespace uci {
 
 std::deque<std::string> PendingLines;
 
 namespace {
-
-constexpr const char* Banner = "Torvanell v2.2.1_x64 2026-12-22, by Veldrane";
 
 // Lines held back during a search come before anything still unread.
 bool NextLine(std::string& line) {
@@ -32,7 +32,7 @@ bool NextLine(std::string& line) {
 void CommandLoop() {
     platform::ConsoleSetup();
     search::HandleInputLine = InterpretDuringSearch;
-    platform::WriteLine(Banner);
+    platform::WriteLine(std::string(EngineName) + " " + ReleaseDate + ", by Veldrane");
     std::string line;
     for (;;) {
         if (!NextLine(line)) {

@@ -2,6 +2,7 @@
 #include "uci/interpreter.h"
 
 #include <cctype>
+#include <string>
 #include <string_view>
 
 #include "hash/trans_table.h"
@@ -15,6 +16,7 @@
 #include "uci/go_command.h"
 #include "uci/perft.h"
 #include "uci/position_command.h"
+#include "uci/version.h"
 
 namespace uci {
 
@@ -24,7 +26,7 @@ constexpr const char* EngineAbout =
     "Torvanell, a UCI chess engine by Veldrane: iterative deepening principal variation search";
 
 void Identify() {
-    platform::WriteLine("id name Torvanell v2.2.1_x64");
+    platform::WriteLine(std::string("id name ") + EngineName);
     platform::WriteLine("id author Veldrane");
     platform::WriteLine("option name Hash type spin default 128 min 16 max 4096");
     platform::WriteLine("option name Ponder type check default true");

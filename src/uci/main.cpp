@@ -1,6 +1,7 @@
 // Process entry: the arguments, set-up, the command loop (or the bench), release.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "hash/trans_table.h"
@@ -10,6 +11,7 @@
 #include "uci/bench.h"
 #include "uci/command_loop.h"
 #include "uci/game_record.h"
+#include "uci/version.h"
 
 namespace {
 
@@ -58,7 +60,9 @@ int main(int argc, char** argv) {
     const Mode mode = ModeOf(argc, argv);
     switch (mode) {
         case Mode::Help: WriteText(Usage); return 0;
-        case Mode::Version: WriteText("Torvanell " TORVANELL_VERSION " (" TORVANELL_BUILD ")"); return 0;
+        case Mode::Version:
+            WriteText(std::string("Torvanell ") + uci::Version + " (" + uci::BuildKind + ")");
+            return 0;
         case Mode::Wrong:
             std::fputs("torvanell: cannot use the arguments", stderr);
             for (int i = 1; i < argc; ++i) std::fprintf(stderr, " \"%s\"", argv[i]);

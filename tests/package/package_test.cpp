@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine_process.h"
+#include "uci/version.h"
 
 using testing_engine::EngineProcess;
 
@@ -102,7 +103,8 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndItsEngineAnswersUci) {
 
     const CommandRun fields =
         RunCommand("'" + DpkgDeb + "' --field '" + Package + "' Package Version Architecture Section");
-    EXPECT_EQ(fields.output, "Package: torvanell\nVersion: 2.2.1\nArchitecture: amd64\nSection: games\n");
+    EXPECT_EQ(fields.output, std::string("Package: torvanell\nVersion: ") + uci::Version +
+                                 "\nArchitecture: amd64\nSection: games\n");
     // The binary is static: it depends on nothing.
     const CommandRun depends = RunCommand("'" + DpkgDeb + "' --field '" + Package + "' Depends Pre-Depends");
     EXPECT_EQ(depends.output, "") << depends.output;
@@ -134,7 +136,7 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndItsEngineAnswersUci) {
     EXPECT_NE(copyright.output.find("Copyright 2026 Veldrane"), std::string::npos) << copyright.output;
     // The changelog's first entry is this version's.
     const CommandRun changelog = RunCommand("gzip -dc '" + root.Path() + "/usr/share/doc/torvanell/changelog.gz'");
-    EXPECT_TRUE(changelog.output.starts_with("torvanell (2.2.1) ")) << changelog.output;
+    EXPECT_TRUE(changelog.output.starts_with(std::string("torvanell (") + uci::Version + ") ")) << changelog.output;
     if (!Readelf.empty()) {
         // Stripped: no symbol table left.
         const CommandRun sections = RunCommand("'" + Readelf + "' -SW '" + engine + "'");
@@ -145,13 +147,15 @@ TEST(DebianPackage, InstallsIntoAScratchRootAndItsEngineAnswersUci) {
 
     const CommandRun manual = RunCommand("gzip -dc '" + root.Path() + "/usr/share/man/man6/torvanell.6.gz'");
     EXPECT_EQ(manual.output.rfind(".TH TORVANELL 6 ", 0), 0u) << manual.output.substr(0, 200);
+    const std::string title = manual.output.substr(0, manual.output.find('\n'));
+    EXPECT_TRUE(title.ends_with(std::string(" \"Torvanell ") + uci::Version + "\" \"Games\"")) << title;
 
     {
         EngineProcess process({engine});
         ASSERT_TRUE(process.Started());
-        EXPECT_TRUE(process.Banner().starts_with("Torvanell v2.2.1_x64 ")) << process.Banner();
+        EXPECT_TRUE(process.Banner().starts_with(std::string(uci::EngineName) + " ")) << process.Banner();
         process.SendLine("uci");
-        EXPECT_TRUE(process.WaitForLine("id name Torvanell v2.2.1_x64"));
+        EXPECT_TRUE(process.WaitForLine(std::string("id name ") + uci::EngineName));
         EXPECT_TRUE(process.WaitForLine("uciok"));
         process.SendLine("quit");
         EXPECT_EQ(process.WaitExit(), 0);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine_process.h"
+#include "uci/version.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(Arguments, HelpAndVersionPrintOneTextAndEnd) {
 
     const ProgramRun version = RunWith("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(version.output.starts_with("Torvanell 2.2.1 (")) << version.output;
+    EXPECT_TRUE(version.output.starts_with(std::string("Torvanell ") + uci::Version + " (")) << version.output;
     // One line, which says which kind of build this is.
     EXPECT_EQ(version.output.find('\n'), version.output.size() - 1) << version.output;
     EXPECT_TRUE(version.output.find("tuned for the build machine") != std::string::npos ||
@@ -86,7 +87,7 @@ TEST(Arguments, AnythingElseIsAUsageError) {
 TEST(Arguments, WithoutAnyTheEngineReadsCommands) {
     testing_engine::EngineProcess engine;
     ASSERT_TRUE(engine.Started());
-    EXPECT_TRUE(engine.Banner().starts_with("Torvanell v2.2.1_x64 ")) << engine.Banner();
+    EXPECT_TRUE(engine.Banner().starts_with(std::string(uci::EngineName) + " ")) << engine.Banner();
     EXPECT_EQ(engine.Exchange({"isready"}), std::vector<std::string>{"readyok"});
     engine.SendLine("quit");
     EXPECT_EQ(engine.WaitExit(), 0);

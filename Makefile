@@ -7,6 +7,9 @@
 #   make deb             build/portable/torvanell_<version>_amd64.deb, of the portable binary
 #   make install         the native binary and the manual page under $(PREFIX)
 #   make install-portable  the same with the portable binary
+#   make check           the quick loop: builds the plain test tree and runs its tests
+#   make test            the full suite: also the Windows build and the package, the
+#                        sanitized tests and the fuzz corpus (what .ci/run runs)
 #
 # JOBS is the number of parallel compile jobs (default: every core), e.g. make test JOBS=2.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -20,7 +23,7 @@ FUZZ_CXX ?= clang++
 FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= 1
 
-.PHONY: all release portable windows deb run test test-release test-sanitize test-fuzz-corpus bench fuzz \
+.PHONY: all release portable windows deb run check test test-release test-sanitize test-fuzz-corpus bench fuzz \
         fuzz-build stress long-session valgrind install install-portable clean
 
 all: release
@@ -45,6 +48,15 @@ deb: portable
 run: release
 	./build/release/torvanell
 
+# The quick loop: the plain test tree alone, without the builds for users (Windows,
+# the package) that make test also builds and tests.
+check:
+	$(CMAKE) -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=ON -DTORVANELL_BENCH=ON >/dev/null
+	$(CMAKE) --build build/test -j $(JOBS) --target torvanell_check_programs
+	cd build/test && ctest --output-on-failure -j $(JOBS) -LE distribution -E '_NOT_BUILT$$'
+
+# Everything: the plain tests with the Windows build and the package, the sanitized
+# tests, the fuzz corpus.
 test: test-release test-sanitize test-fuzz-corpus
 
 # The plain test build also compiles the benchmarks, so that they keep building.

@@ -1,6 +1,7 @@
 # Tests of what is handed to users: the Windows build (cross-compiled here, run under
 # Wine) and the Debian package of the portable build. Each is built beside this tree
-# from the same source; a test whose tool is missing says so and skips.
+# from the same source; a test whose tool is missing says so and skips. Their tests
+# carry the label "distribution", which the quick loop (make check) leaves out.
 include(ExternalProject)
 
 find_program(TORVANELL_MINGW_CXX x86_64-w64-mingw32-g++-posix)
@@ -48,9 +49,8 @@ ExternalProject_Add_Step(portable_build package
 set(wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
 set(wine_setup ${CMAKE_SOURCE_DIR}/tests/wine/init_prefix.sh)
 add_test(NAME wine_prefix COMMAND sh ${wine_setup} "${wine_seen}" ${wine_prefix})
-set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 600)
-file(GLOB WINE_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/*.cpp)
-add_executable(torvanell_wine_tests ${WINE_TEST_SOURCES})
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 600 LABELS distribution)
+add_executable(torvanell_wine_tests ${TORVANELL_WINE_TEST_SOURCES})
 target_link_libraries(torvanell_wine_tests PRIVATE torvanell_test_support GTest::gtest GTest::gtest_main)
 target_compile_definitions(torvanell_wine_tests PRIVATE
   TORVANELL_WINDOWS_DIR="${windows_dir_seen}"
@@ -63,7 +63,7 @@ if(TORVANELL_MINGW_CXX)
   add_dependencies(torvanell_wine_tests windows_build)
 endif()
 gtest_discover_tests(torvanell_wine_tests DISCOVERY_TIMEOUT 120
-  PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED wine_prefix)
+  PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED wine_prefix LABELS distribution)
 
 # The Debian package, unpacked into a scratch root, and the portable binary it
 # carries. A tool that is missing is passed as an empty text.
@@ -74,8 +74,7 @@ foreach(tool DPKG_DEB LINTIAN READELF UNSHARE)
     set(${tool}_seen "")
   endif()
 endforeach()
-file(GLOB PACKAGE_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/package/*.cpp)
-add_executable(torvanell_package_tests ${PACKAGE_TEST_SOURCES})
+add_executable(torvanell_package_tests ${TORVANELL_PACKAGE_TEST_SOURCES})
 target_link_libraries(torvanell_package_tests PRIVATE torvanell_test_support GTest::gtest GTest::gtest_main)
 target_compile_definitions(torvanell_package_tests PRIVATE
   TORVANELL_PACKAGE="${TORVANELL_PORTABLE_DIR}/torvanell_${PROJECT_VERSION}_amd64.deb"
@@ -86,4 +85,4 @@ target_compile_definitions(torvanell_package_tests PRIVATE
   TORVANELL_UNSHARE="${UNSHARE_seen}"
   TORVANELL_WORK_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(torvanell_package_tests torvanell portable_build)
-gtest_discover_tests(torvanell_package_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
+gtest_discover_tests(torvanell_package_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 LABELS distribution)

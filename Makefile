@@ -7,9 +7,14 @@
 #   make deb             build/portable/torvanell_<version>_amd64.deb, of the portable binary
 #   make install         the native binary and the manual page under $(PREFIX)
 #   make install-portable  the same with the portable binary
+#   make check           the quick loop: builds the plain test tree and runs its tests
+#   make test            the full suite: also the Windows build and the package, the
+#                        sanitized tests and the fuzz corpus (what .ci/run runs)
 #
 # JOBS is the number of parallel compile jobs (default: every core), e.g. make test JOBS=2.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# CMake's builds run make again below this one; their directory lines say nothing here.
+MAKEFLAGS += --no-print-directory
 PREFIX ?= /usr/local
 CMAKE ?= cmake
 # Flags for the benchmark run, e.g. BENCH_ARGS="--tables-only --baseline=old/torvanell".
@@ -18,7 +23,7 @@ FUZZ_CXX ?= clang++
 FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= 1
 
-.PHONY: all release portable windows deb run test test-release test-sanitize test-fuzz-corpus bench fuzz \
+.PHONY: all release portable windows deb run check test test-release test-sanitize test-fuzz-corpus bench fuzz \
         fuzz-build stress long-session valgrind install install-portable clean
 
 all: release
@@ -28,7 +33,8 @@ release:
 	$(CMAKE) --build build/release -j $(JOBS) --target torvanell
 
 portable:
-	$(CMAKE) -S . -B build/portable -DCMAKE_BUILD_TYPE=Release -DTORVANELL_NATIVE=OFF -DTORVANELL_TESTS=OFF >/dev/null
+	$(CMAKE) -S . -B build/portable -DCMAKE_BUILD_TYPE=Release -DTORVANELL_NATIVE=OFF -DTORVANELL_STATIC=ON \
+	    -DTORVANELL_TESTS=OFF >/dev/null
 	$(CMAKE) --build build/portable -j $(JOBS) --target torvanell
 
 windows:
@@ -42,6 +48,15 @@ deb: portable
 run: release
 	./build/release/torvanell
 
+# The quick loop: the plain test tree alone, without the builds for users (Windows,
+# the package) that make test also builds and tests.
+check:
+	$(CMAKE) -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=ON -DTORVANELL_BENCH=ON >/dev/null
+	$(CMAKE) --build build/test -j $(JOBS) --target torvanell_check_programs
+	cd build/test && ctest --output-on-failure -j $(JOBS) -LE distribution -E '_NOT_BUILT$$'
+
+# Everything: the plain tests with the Windows build and the package, the sanitized
+# tests, the fuzz corpus.
 test: test-release test-sanitize test-fuzz-corpus
 
 # The plain test build also compiles the benchmarks, so that they keep building.
@@ -81,11 +96,12 @@ long-session:
 	./build/release/torvanell_long_session --positions 500 --stop-after 50
 
 # The unit tests and the real binary on every seed session, under Valgrind's
-# memcheck. A portable build: Valgrind does not know every vector instruction.
+# memcheck. A portable build (Valgrind does not know every vector instruction),
+# linked dynamically so that memcheck can follow the heap.
 VALGRIND = valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect -q
 valgrind:
-	$(CMAKE) -S . -B build/valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANELL_NATIVE=OFF -DTORVANELL_TESTS=ON \
-	    -DTORVANELL_STRESS=OFF >/dev/null
+	$(CMAKE) -S . -B build/valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANELL_NATIVE=OFF -DTORVANELL_STATIC=OFF \
+	    -DTORVANELL_TESTS=ON -DTORVANELL_STRESS=OFF >/dev/null
 	$(CMAKE) --build build/valgrind -j $(JOBS)
 	$(VALGRIND) ./build/valgrind/torvanell_tests --gtest_brief=1
 	@for session in tests/fuzz/corpus/*; do \
@@ -100,12 +116,12 @@ bench:
 install: release
 	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man6
 	install -m 755 build/release/torvanell $(DESTDIR)$(PREFIX)/bin/torvanell
-	install -m 644 doc/torvanell.6 $(DESTDIR)$(PREFIX)/share/man/man6/torvanell.6
+	install -m 644 build/release/man/torvanell.6 $(DESTDIR)$(PREFIX)/share/man/man6/torvanell.6
 
 install-portable: portable
 	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man6
 	install -m 755 build/portable/torvanell $(DESTDIR)$(PREFIX)/bin/torvanell
-	install -m 644 doc/torvanell.6 $(DESTDIR)$(PREFIX)/share/man/man6/torvanell.6
+	install -m 644 build/portable/man/torvanell.6 $(DESTDIR)$(PREFIX)/share/man/man6/torvanell.6
 
 clean:
 	rm -rf build

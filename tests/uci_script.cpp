@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "uci/version.h"
+
 namespace uci_script {
 
 int StopReplyLimitMs = StopReplyMs;
@@ -9,7 +11,7 @@ int StopReplyLimitMs = StopReplyMs;
 namespace {
 
 const std::vector<std::string> IdentificationLines = {
-    "id name Torvanell v2.2.1_x64",
+    std::string("id name ") + uci::EngineName,
     "id author Veldrane",
     "option name Hash type spin default 128 min 16 max 4096",
     "option name Ponder type check default true",
@@ -118,7 +120,7 @@ public:
 
     void Banner() {
         const auto line = Next();
-        if (line && line->rfind("Torvanell v2.2.1_x64 ", 0) != 0) Fail("banner \"" + *line + "\"");
+        if (line && !line->starts_with(std::string(uci::EngineName) + " ")) Fail("banner \"" + *line + "\"");
     }
 
     void Identification() {

@@ -1,25 +1,22 @@
 // The command loop: one line at a time, until quit or the end of input.
 #include "uci/command_loop.h"
 
+#include <string>
+
 #include "platform/console.h"
 #include "search/search_state.h"
 #include "uci/input_pump.h"
 #include "uci/interpreter.h"
 #include "uci/options.h"
+#include "uci/version.h"
 
 namespace uci {
-
-namespace {
-
-constexpr const char* Banner = "Torvanell v2.2.1_x64 2026-12-22, by Veldrane";
-
-}  // namespace
 
 void CommandLoop() {
     platform::ConsoleSetup();
     search::PumpInput = PumpDuringSearch;
     DrawGameSeed();
-    platform::WriteLine(Banner);
+    platform::WriteLine(std::string(EngineName) + " " + ReleaseDate + ", by Veldrane");
     std::string line;
     for (;;) {
         if (!NextCommand(line)) {

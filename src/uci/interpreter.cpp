@@ -16,13 +16,14 @@
 #include "uci/options.h"
 #include "uci/perft.h"
 #include "uci/position_command.h"
+#include "uci/version.h"
 
 namespace uci {
 
 namespace {
 
 void Identify() {
-    platform::WriteLine("id name Torvanell v2.2.1_x64");
+    platform::WriteLine(std::string("id name ") + EngineName);
     platform::WriteLine("id author Veldrane");
     WriteOptionLines();
     platform::WriteLine("uciok");

@@ -9,6 +9,7 @@
 #include "engine_process.h"
 #include "test_positions.h"
 #include "uci_replies.h"
+#include "uci/version.h"
 
 using namespace testing_engine;
 using test_positions::BareKings;
@@ -17,7 +18,7 @@ using test_positions::PawnToPromote;
 namespace {
 
 const std::vector<std::string> Identification = {
-    "id name Torvanell v2.2.1_x64",
+    std::string("id name ") + uci::EngineName,
     "id author Veldrane",
     "option name Hash type spin default 128 min 16 max 4096",
     "option name Ponder type check default true",
@@ -69,7 +70,7 @@ TEST(Interpreter, AnswersOnlyTheLinesItsMatchingTableNames) {
     };
     EngineProcess engine;
     ASSERT_TRUE(engine.Started());
-    EXPECT_TRUE(engine.Banner().starts_with("Torvanell v2.2.1_x64 ")) << engine.Banner();
+    EXPECT_TRUE(engine.Banner().starts_with(std::string(uci::EngineName) + " ")) << engine.Banner();
     for (const auto& c : cases) {
         const std::vector<std::string> reply = engine.Exchange({c.line});
         ASSERT_EQ(reply.size(), c.reply.size()) << '"' << c.line << '"';

@@ -16,6 +16,7 @@
 #include "piped_engine.h"
 #include "uci_replies.h"
 #include "terminal.h"
+#include "uci/version.h"
 
 using testing_engine::Joined;
 using testing_engine::PlaySession;
@@ -202,7 +203,7 @@ TEST(WindowsBuild, BenchAndArgumentsAsTheLinuxBuild) {
 
     const CommandRun version = RunCommand("'" + Wine + "' '" + Engine + "' --version");
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.output, "Torvanell 2.2.1 (Windows x64, portable x86-64)\n");
+    EXPECT_EQ(version.output, std::string("Torvanell ") + uci::Version + " (Windows x64, portable x86-64)\n");
     EXPECT_EQ(RunCommand("'" + Wine + "' '" + Engine + "' --verbose").exitCode, 2);
 }
 

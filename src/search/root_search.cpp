@@ -60,6 +60,20 @@ void ReportLine(const PvLine& line, int16_t score, int moveNumber) {
     ReportVariation(line, score, moveNumber, PlyMoveText[position::Ply]);
 }
 
+// Enters root move `i` of the list: its text and the progress line, the make, the
+// loads of the child's table lines. True when the move gives check.
+bool EnterRootMove(const position::Move& m, int i, int16_t depth) {
+    using namespace position;
+    const int from = PieceTable[m.slot].square;
+    RootMoveIndex = i;
+    SetRootMoveText(from, m.to, m.promo);
+    ReportProgress(platform::ClockMs());
+    const bool fullCheckTest = NeedsFullCheckTest(PieceTable[m.slot].kind, from, m.to, Board[m.to] != 0);
+    MakeMove(from, m.to, PromotionArg(m));
+    PrefetchChild(PositionKey, depth);
+    return MoveGaveCheck(fullCheckTest, from, m.to);
+}
+
 // Only the move of the table is wanted here; shallower records may still have one.
 void ProbeForRootMove(int16_t depth, int16_t alpha, int16_t beta) {
     for (int16_t shallower = 1; shallower <= 3 && HashMove.slot == position::NoMoveSlot; ++shallower) {
@@ -108,16 +122,8 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, boo
     for (int i = n; i >= 1; --i) {
         const Move m = list.moves[i];
         const int from = PieceTable[m.slot].square;
-        const int to = m.to;
         depth = baseDepth;
-        RootMoveIndex = i;
-        SetRootMoveText(from, to, m.promo);
-        ReportProgress(platform::ClockMs());
-
-        const bool fullCheckTest = NeedsFullCheckTest(PieceTable[m.slot].kind, from, to, Board[to] != 0);
-        MakeMove(from, to, PromotionArg(m));
-        PrefetchChild(PositionKey, baseDepth);
-        const bool check = MoveGaveCheck(fullCheckTest, from, to);
+        const bool check = EnterRootMove(m, i, baseDepth);
 
         // Every root child is a principal-variation node until a move raises alpha.
         const int16_t v = SearchChild(static_cast<int16_t>(depth - 1), alpha, beta, child, {true, check, true},
@@ -168,15 +174,7 @@ int RootSearchMultiPv(int16_t depth, int count, PvLine* lines, int16_t* scores, 
     for (int i = n; i >= 1; --i) {
         const Move m = list.moves[i];
         const int from = PieceTable[m.slot].square;
-        const int to = m.to;
-        RootMoveIndex = i;
-        SetRootMoveText(from, to, m.promo);
-        ReportProgress(platform::ClockMs());
-
-        const bool fullCheckTest = NeedsFullCheckTest(PieceTable[m.slot].kind, from, to, Board[to] != 0);
-        MakeMove(from, to, PromotionArg(m));
-        PrefetchChild(PositionKey, depth);
-        const bool check = MoveGaveCheck(fullCheckTest, from, to);
+        const bool check = EnterRootMove(m, i, depth);
         // Until the best `count` are found every move above `low` gets its exact
         // score; then a move needs one only when it beats the last of them (a scout
         // first). A score at `high` or above is searched again without the ceiling.

@@ -94,6 +94,7 @@ long-session:
 	$(CMAKE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=OFF >/dev/null
 	$(CMAKE) --build build/release -j $(JOBS) --target torvanell torvanell_long_session
 	./build/release/torvanell_long_session --positions 500 --stop-after 50
+	./build/release/torvanell_long_session --positions 500 --stop-after 50 --option MultiPV=3
 
 # The unit tests and the real binary on every seed session, under Valgrind's
 # memcheck. A portable build (Valgrind does not know every vector instruction),

@@ -54,7 +54,10 @@ bool IsLegalText(const std::string& text) {
 
 // Whether `score` proves a mate in `moves` moves or fewer for the side to move.
 bool ProvesMate(int16_t score, int32_t moves) {
-    return moves > 0 && score >= MateBound - (2 * moves - 1) && score <= MateBound;
+    // In 64 bits: "mate 2147483647" asks for any mate, and must not overflow; and
+    // only a mate score proves a mate, however far the distance asked for.
+    const int64_t least = std::max<int64_t>(MateBound - (2 * int64_t{moves} - 1), MateReportThreshold);
+    return moves > 0 && score >= least && score <= MateBound;
 }
 
 // Whether searchmoves (when given) lists the legal move `m`.

@@ -195,6 +195,9 @@ TEST(GoMate, EndsOnceTheMateIsProvedAndOtherwiseKeepsItsLimits) {
         {"r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8", "go mate 2 movetime 300", "", false},
         // A mate in 3 is not a mate in 1: the depth limit ends it.
         {"r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1", "go mate 1 depth 6", "f6a6", true},
+        // Any mate will do, and the figure itself is no trouble.
+        {"r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1", "go mate 2147483647", "f6a6", true},
+        {"r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1", "go mate 0 depth 5", "f6a6", true},
     };
     for (const auto& c : cases) {
         EngineProcess engine;

@@ -457,10 +457,11 @@ int main(int argc, char** argv) {
 
     const int faults = Counts.earlyPonderAnswers + Counts.unaskedAnswers;
     const int64_t least[2] = {Counts.leastTimeLeftMs[0], Counts.leastTimeLeftMs[1]};
+    auto shown = [](int64_t ms) { return ms == INT64_MAX ? std::string("none") : std::to_string(ms); };
     Report("moves " + std::to_string(Counts.moves.load()) + " checkmates " + std::to_string(Counts.decisive.load()) +
            " draws " + std::to_string(Counts.draws.load()) +
-           (ClockMode() ? " least-time-left-ms " + std::to_string(std::min(least[0], least[1])) + " (first " +
-                              std::to_string(least[0]) + ", second " + std::to_string(least[1]) + ")"
+           (ClockMode() ? " least-time-left-ms " + shown(std::min(least[0], least[1])) + " (first " + shown(least[0]) +
+                              ", second " + shown(least[1]) + ")"
                         : std::string()));
     const stress::EloEstimate elo = stress::EstimateElo(Counts.wins, Counts.drawn, Counts.losses);
     char score[32];

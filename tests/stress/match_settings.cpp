@@ -32,14 +32,16 @@ std::string Side::Describe() const {
     return text;
 }
 
+std::string OptionLine(const std::string& nameValue) {
+    const size_t equals = nameValue.find('=');
+    return equals == std::string::npos
+               ? "setoption name " + nameValue
+               : "setoption name " + nameValue.substr(0, equals) + " value " + nameValue.substr(equals + 1);
+}
+
 std::vector<std::string> Side::OptionLines() const {
     std::vector<std::string> lines;
-    for (const std::string& option : options) {
-        const size_t equals = option.find('=');
-        lines.push_back(equals == std::string::npos
-                            ? "setoption name " + option
-                            : "setoption name " + option.substr(0, equals) + " value " + option.substr(equals + 1));
-    }
+    for (const std::string& option : options) lines.push_back(OptionLine(option));
     return lines;
 }
 
@@ -74,6 +76,23 @@ bool ReadSettings(int argc, char** argv, const std::string& engine, MatchSetting
             if (arg != "--first") s.sides[1].command = command;
         } else if (hasValue && (arg == "--first-option" || arg == "--second-option")) {
             s.sides[arg == "--first-option" ? 0 : 1].options.push_back(argv[++i]);
+        } else if (hasValue && arg == "--vary") {
+            // NAME=V1,V2,...
+            const std::string text = argv[++i];
+            const size_t equals = text.find('=');
+            Variation v;
+            v.name = text.substr(0, equals);
+            if (equals != std::string::npos) {
+                std::istringstream values(text.substr(equals + 1));
+                for (std::string value; std::getline(values, value, ',');) {
+                    if (!value.empty()) v.values.push_back(value);
+                }
+            }
+            if (v.name.empty() || v.values.empty()) {
+                std::fprintf(stderr, "--vary needs NAME=VALUE,VALUE...: %s\n", text.c_str());
+                return false;
+            }
+            s.variations.push_back(v);
         } else if (hasValue && arg == "--oracle") {
             s.oracle = argv[++i];
         } else if (hasValue && arg == "--label") {

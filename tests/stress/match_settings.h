@@ -17,6 +17,15 @@ struct Side {
     std::vector<std::string> OptionLines() const;
 };
 
+// "NAME=VALUE" as a setoption line ("NAME" alone: a button).
+std::string OptionLine(const std::string& nameValue);
+
+// An option whose value each game draws afresh for each side, before "ucinewgame".
+struct Variation {
+    std::string name;
+    std::vector<std::string> values;
+};
+
 struct MatchSettings {
     int games = 200;
     int64_t baseMs = 1000;
@@ -27,6 +36,7 @@ struct MatchSettings {
     Side sides[2];  // [0] is the first side, whose wins, draws and losses are reported
     std::string oracle = "/usr/games/stockfish";
     std::string label;  // names the result line, e.g. the setting a calibration measures
+    std::vector<Variation> variations;
     bool quiet = false;
     // A match: games from the opening list in pairs with colours swapped, no
     // searches cut short by "stop"; pondering only when asked. Without it, a stress

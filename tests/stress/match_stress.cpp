@@ -11,7 +11,8 @@
 //   torvanell_stress [--games N] [--tc BASE+INC (ms)] [--nodes N] [--parallel P]
 //                    [--seed S] [--engine CMD] [--first CMD] [--second CMD]
 //                    [--first-option NAME=VALUE]... [--second-option NAME=VALUE]...
-//                    [--match] [--ponder] [--label TEXT] [--oracle PATH] [--quiet]
+//                    [--vary NAME=VALUE,VALUE...]... [--match] [--ponder] [--label TEXT]
+//                    [--oracle PATH] [--quiet]
 //   torvanell_stress --self-test
 #include <algorithm>
 #include <atomic>
@@ -100,6 +101,13 @@ void Report(const std::string& text) {
 
 bool ClockMode() { return Settings.nodes <= 0; }
 
+uint64_t SplitMix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15u;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+    return x ^ (x >> 31);
+}
+
 // A bestmove with no search running is a protocol fault; the game goes on.
 void CountUnasked(const Player& p, const std::string& where, const std::string& line) {
     ++Counts.unaskedAnswers;
@@ -136,7 +144,8 @@ private:
     // Counts a fault; an engine that broke down (`kill`) is replaced, the one that
     // kept going keeps its process. The culprit loses the game.
     GameEnd Fault(std::atomic<int>& counter, Player& culprit, bool kill, const std::string& text);
-    bool NewGame(Player& p, const std::string& where, GameEnd& end);
+    // `options` are sent before "ucinewgame".
+    bool NewGame(Player& p, const std::vector<std::string>& options, const std::string& where, GameEnd& end);
     std::string GoLimits(bool ponder, const int64_t clocks[2]) const;
     Player& Other(const Player& p) { return players_[1 - p.side]; }
 
@@ -151,7 +160,7 @@ GameEnd Worker::Fault(std::atomic<int>& counter, Player& culprit, bool kill, con
     return GameEnd{1 - culprit.side, "loss by fault of " + culprit.Name()};
 }
 
-bool Worker::NewGame(Player& p, const std::string& where, GameEnd& end) {
+bool Worker::NewGame(Player& p, const std::vector<std::string>& options, const std::string& where, GameEnd& end) {
     Wait w = Wait::Answered;
     const char* what = "";
     if (!p.peer.Running()) {
@@ -162,7 +171,10 @@ bool Worker::NewGame(Player& p, const std::string& where, GameEnd& end) {
         what = w == Wait::Crashed ? " died" : " gave no uciok";
     }
     if (w == Wait::Answered) {
-        p.peer.SendLines({"ucinewgame", "isready"});
+        std::vector<std::string> lines;
+        for (const std::string& option : options) lines.push_back(stress::OptionLine(option));
+        lines.insert(lines.end(), {"ucinewgame", "isready"});
+        p.peer.SendLines(lines);
         ++p.readiesOut;
         w = AwaitAnswer(p, Other(p), NowMs() + ReplyTimeoutMs, UINT64_MAX, UINT64_MAX, where);
         what = w == Wait::Crashed ? " died after ucinewgame" : " gave no readyok after ucinewgame";
@@ -214,8 +226,22 @@ GameEnd Worker::PlayMoves(int game) {
     Player* bySide[2] = {&players_[game % 2], &players_[1 - game % 2]};  // [0] plays White
     const std::string name = "game " + std::to_string(game);
     GameEnd end;
+    // Drawn options, for each side on its own, from numbers of their own: the
+    // game's sequence stays as it was, and a mixed seed keeps neighbouring games'
+    // draws apart (the first outputs of neighbouring plain seeds are alike).
+    std::mt19937_64 draws(SplitMix(Settings.seed ^ SplitMix(static_cast<uint64_t>(game))));
+    std::vector<std::string> drawn[2];
+    std::string drawnText;
+    for (int side = 0; side < 2 && !Settings.variations.empty(); ++side) {
+        drawnText += side == 0 ? " [first" : "; second";
+        for (const stress::Variation& v : Settings.variations) {
+            drawn[side].push_back(v.name + "=" + v.values[draws() % v.values.size()]);
+            drawnText += " " + drawn[side].back();
+        }
+        drawnText += side == 0 ? "" : "]";
+    }
     for (Player& p : players_) {
-        if (!NewGame(p, name, end)) return end;
+        if (!NewGame(p, drawn[p.side], name + drawnText, end)) return end;
     }
 
     // The first moves: a line from the opening list in a match, random ones in a stress run.
@@ -371,7 +397,8 @@ GameEnd Worker::PlayMoves(int game) {
         const std::string start =
             Settings.match ? " (opening " + std::to_string(OpeningOrder[(game / 2) % OpeningOrder.size()]) + ")"
                            : std::string(fromFen ? " (fen)" : "");
-        Report(name + start + (ponderGame ? " (ponder)" : "") + ", first side " + (game % 2 == 0 ? "White" : "Black") +
+        Report(name + start + (ponderGame ? " (ponder)" : "") + drawnText + ", first side " +
+               (game % 2 == 0 ? "White" : "Black") +
                ": " + score + " " + end.reason + " after " + std::to_string(moves.size()) + " plies");
     }
     return end;

@@ -34,6 +34,7 @@
 #include "match_settings.h"
 #include "openings.h"
 #include "rules_oracle.h"
+#include "self_test.h"
 
 namespace {
 
@@ -415,38 +416,6 @@ void Worker::Finish() {
     }
 }
 
-// The Elo arithmetic, and every opening of the list played through the rule program.
-bool SelfTest() {
-    bool ok = stress::EloSelfTest();
-    RulesOracle oracle(Settings.oracle);
-    if (!oracle.Start()) {
-        Report("cannot start the rule program " + Settings.oracle);
-        return false;
-    }
-    std::vector<std::string> seenLines;
-    for (const char* opening : stress::Openings) {
-        std::istringstream line(opening);
-        std::vector<std::string> moves;
-        for (std::string move; line >> move;) {
-            const PositionFacts facts = oracle.Facts(Join("position startpos", moves));
-            if (!facts.ok || !facts.IsLegal(move)) {
-                Report(std::string("self-test: illegal move ") + move + " in opening: " + opening);
-                ok = false;
-                break;
-            }
-            moves.push_back(move);
-        }
-        if (std::find(seenLines.begin(), seenLines.end(), opening) != seenLines.end()) {
-            Report(std::string("self-test: opening listed twice: ") + opening);
-            ok = false;
-        }
-        seenLines.push_back(opening);
-    }
-    Report(ok ? "self-test: elo arithmetic and " + std::to_string(stress::OpeningCount) + " openings ok"
-              : "self-test: failed");
-    return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -455,7 +424,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the rule program %s is missing\n", Settings.oracle.c_str());
         return 2;
     }
-    if (Settings.selfTest) return SelfTest() ? 0 : 1;
+    if (Settings.selfTest) return stress::RunSelfTest(Settings.oracle) ? 0 : 1;
     for (int i = 0; i < stress::OpeningCount; ++i) OpeningOrder.push_back(i);
     std::shuffle(OpeningOrder.begin(), OpeningOrder.end(), std::mt19937_64(Settings.seed));
     GameHalfPoints.assign(Settings.games, -1);

@@ -22,9 +22,23 @@ BENCH_ARGS ?=
 FUZZ_CXX ?= clang++
 FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= 1
+# Match play (make match, make calibrate): games, clock (base+increment in ms), sides.
+GAMES ?= 200
+TC ?= 10000+100
+FIRST ?=
+SECOND ?=
+FIRST_OPTIONS ?=
+SECOND_OPTIONS ?=
+PARALLEL ?=
+MATCH_ARGS ?=
+CALIBRATE_ELO ?= 1400 1600 1800 2000
+CALIBRATE_PEER ?= /usr/games/stockfish
+MATCH_FLAGS = $(if $(FIRST),--first "$(FIRST)") $(if $(SECOND),--second "$(SECOND)") \
+    $(foreach o,$(FIRST_OPTIONS),--first-option $(o)) $(foreach o,$(SECOND_OPTIONS),--second-option $(o)) \
+    $(if $(PARALLEL),--parallel $(PARALLEL))
 
 .PHONY: all release portable windows deb run check test test-release test-sanitize test-fuzz-corpus bench fuzz \
-        fuzz-build stress long-session valgrind install install-portable clean
+        fuzz-build stress stress-build match calibrate long-session valgrind install install-portable clean
 
 all: release
 
@@ -85,10 +99,39 @@ fuzz: fuzz-build
 	tests/fuzz/run_fuzz.sh build/fuzz/torvanell_fuzz $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
 # 200 games at 1 s + 0.01 s per side; the last line is the tally.
-stress:
+stress: stress-build
+	./build/release/torvanell_stress --games 200 --tc 1000+10
+
+stress-build:
 	$(CMAKE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=OFF >/dev/null
 	$(CMAKE) --build build/release -j $(JOBS) --target torvanell torvanell_stress
-	./build/release/torvanell_stress --games 200 --tc 1000+10
+
+# A scored match, the opening list played in pairs with colours swapped, e.g.
+#   make match SECOND=/usr/games/stockfish SECOND_OPTIONS="UCI_LimitStrength=true UCI_Elo=1600" GAMES=100
+# FIRST and SECOND are commands (default: this engine); *_OPTIONS are NAME=VALUE words
+# sent as setoption lines; TC is base+increment in ms; MATCH_ARGS passes further flags
+# (--seed, --ponder, --nodes, --quiet).
+match: stress-build
+	./build/release/torvanell_stress --match --games $(GAMES) --tc $(TC) $(MATCH_FLAGS) $(MATCH_ARGS)
+
+# UCI_Elo against the same setting of Debian's stockfish, one line per setting;
+# the games of each are in build/calibrate/. TC=60000+600 CALIBRATE_ELO=1800 measures
+# the slower control.
+calibrate: stress-build
+	@mkdir -p build/calibrate
+	@printf '%-14s %6s  %-12s %s\n' setting games W/D/L 'Elo difference (95 %)'
+	@for elo in $(CALIBRATE_ELO); do \
+	    ./build/release/torvanell_stress --match --quiet --games $(GAMES) --tc $(TC) --label UCI_Elo=$$elo \
+	        $(if $(PARALLEL),--parallel $(PARALLEL)) \
+	        --first-option UCI_LimitStrength=true --first-option UCI_Elo=$$elo \
+	        --first-option Threads=1 --first-option Hash=64 \
+	        --second $(CALIBRATE_PEER) --second-option UCI_LimitStrength=true --second-option UCI_Elo=$$elo \
+	        --second-option Threads=1 --second-option Hash=64 \
+	        >build/calibrate/elo-$$elo.log 2>&1; \
+	    status=$$?; \
+	    awk -v status=$$status '$$1 == "elo" { printf "%-14s %6s  %-12s %s %s %s%s\n", substr($$2, 1, length($$2) - 1), \
+	        $$4, $$6, $$11, "±", $$13, status == 0 ? "" : "  (faults: see the log)" }' build/calibrate/elo-$$elo.log; \
+	done
 
 long-session:
 	$(CMAKE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=OFF >/dev/null

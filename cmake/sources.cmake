@@ -135,8 +135,12 @@ set(TORVANELL_PEER_SOURCES
   tests/stress/peer.cpp
 )
 set(TORVANELL_STRESS_SOURCES
+  tests/stress/elo.cpp
+  tests/stress/match_player.cpp
+  tests/stress/match_settings.cpp
   tests/stress/match_stress.cpp
   tests/stress/rules_oracle.cpp
+  tests/stress/self_test.cpp
 )
 set(TORVANELL_LONG_SESSION_SOURCES
   tests/stress/long_session.cpp

@@ -13,6 +13,12 @@ constexpr int32_t SeesMateInOneFrom = 1400;
 
 int32_t Clamped(int32_t elo) { return elo < WeakestElo ? WeakestElo : elo > StrongestLimitedElo ? StrongestLimitedElo : elo; }
 
+// The scale the search figures below are written in, from the rating asked for.
+// Measured at 10 s + 0.1 s against the reference (200 games a point), settings of
+// 1400 and 1600 on this scale played at 1263 and 1438: the rating asked for is
+// moved up by what they fell short, along the line through those two points.
+double SearchScale(int32_t elo) { return 1400.0 + (Clamped(elo) - 1263.0) / 0.875; }
+
 // splitmix64: small, fast, and the same sequence on every system.
 uint64_t NextRandom(uint64_t& state) {
     uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -22,16 +28,20 @@ uint64_t NextRandom(uint64_t& state) {
 }
 
 // Centipawns of loss that make a move e (2.718...) times less likely than the best.
-double Temperature(int32_t elo) { return 10.0 + (StrongestLimitedElo - Clamped(elo)) * 0.1; }
+double Temperature(int32_t elo) {
+    const double below = StrongestLimitedElo - SearchScale(elo);
+    return 10.0 + (below > 0 ? below * 0.1 : 0.0);
+}
 
 }  // namespace
 
 int32_t StrengthNodes(int32_t elo) {
-    // Doubling every 100 points: 20,000 nodes at the bottom, about 900,000 at the top.
-    return static_cast<int32_t>(20000.0 * std::exp2((Clamped(elo) - WeakestElo) / 100.0));
+    // Doubling every 100 points of the search scale: about 12,000 nodes at 1200,
+    // 240,000 at 1400, 1.2 million at 1600.
+    return static_cast<int32_t>(20000.0 * std::exp2((SearchScale(elo) - WeakestElo) / 100.0));
 }
 
-int32_t StrengthCandidates(int32_t elo) { return Clamped(elo) < 1500 ? 5 : 4; }
+int32_t StrengthCandidates(int32_t elo) { return SearchScale(elo) < 1500 ? 5 : 4; }
 
 int ChooseCandidate(const int16_t* scores, int count, int32_t elo, uint64_t& seed) {
     if (count <= 1) return 0;

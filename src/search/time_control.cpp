@@ -56,8 +56,9 @@ int64_t FirstIterationHardLimit(const Limits& limits, int side, int32_t budget) 
 }
 
 bool WithinTimeBudget(uint64_t now) {
-    if (Control.infinite || ActiveLimits.depth > 0 || ActiveLimits.nodes > 0 || Control.pondering ||
-        ActiveLimits.untilMate)
+    // A weaker player's node budget is no "go nodes": its clock still counts.
+    const bool nodeSearch = ActiveLimits.nodes > 0 && !ActiveLimits.limitStrength;
+    if (Control.infinite || ActiveLimits.depth > 0 || nodeSearch || Control.pondering || ActiveLimits.untilMate)
         return true;
     // Signed arithmetic: a negative budget (from a negative clock or increment)
     // is used up at once instead of counting as a huge one.

@@ -87,6 +87,15 @@ TEST(Strength, ItTakesPartOfItsTimeButKeepsToTheClock) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(ms, 400);
     EXPECT_LT(ms, 10000);
+    // Near the top the node budget is large, but a short clock still ends the search.
+    engine.SendLine("setoption name UCI_Elo value 1700");
+    engine.SendLine("position startpos moves e2e4 e7e5");
+    engine.Sync();
+    const auto fast = std::chrono::steady_clock::now();
+    engine.SendLine("go wtime 400 btime 400");
+    ASSERT_TRUE(engine.WaitFor(IsBestMove, 20000));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - fast).count(),
+              400);
     // A stop ends the pause at once: the move comes, and is not played twice.
     engine.SendLine("position startpos moves e2e4 e7e5");
     engine.SendLine("go wtime 600000 btime 600000");

@@ -99,8 +99,14 @@ fuzz: fuzz-build
 	tests/fuzz/run_fuzz.sh build/fuzz/torvanell_fuzz $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
 # 200 games at 1 s + 0.01 s per side; the last line is the tally.
+# Each game draws its settings: several lines, a weaker player at a few ratings,
+# table sizes changed between games; pondering, FEN starts, random first moves,
+# isready and stop at random moments come with every stress run.
+STRESS_GAMES ?= 1000
+STRESS_VARY = --vary MultiPV=1,3 --vary UCI_LimitStrength=false,true --vary UCI_Elo=1300,1500,1700 \
+    --vary Hash=16,64,128
 stress: stress-build
-	./build/release/torvanell_stress --games 200 --tc 1000+10
+	./build/release/torvanell_stress --games $(STRESS_GAMES) --tc 1000+10 $(STRESS_VARY) $(MATCH_ARGS)
 
 stress-build:
 	$(CMAKE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=OFF >/dev/null

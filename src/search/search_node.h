@@ -12,7 +12,7 @@
 #include "position/attacks.h"
 #include "position/state.h"
 #include "search/margins.h"
-#include "search/ordering.h"
+#include "search/gives_check.h"
 #include "search/pv_search.h"
 #include "search/reports.h"
 #include "search/scores.h"

@@ -7,9 +7,14 @@
 #   make deb             build/portable/torvanell_<version>_amd64.deb, of the portable binary
 #   make install         the native binary and the manual page under $(PREFIX)
 #   make install-portable  the same with the portable binary
+#   make check           the quick loop: builds the plain test tree and runs its tests
+#   make test            the full suite: also the Windows build and the package, the
+#                        sanitized tests and the fuzz corpus (what .ci/run runs)
 #
 # JOBS is the number of parallel compile jobs (default: every core), e.g. make test JOBS=2.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# CMake's builds run make again below this one; their directory lines say nothing here.
+MAKEFLAGS += --no-print-directory
 PREFIX ?= /usr/local
 CMAKE ?= cmake
 # Flags for the benchmark run, e.g. BENCH_ARGS="--tables-only --baseline=old/torvanell".
@@ -17,9 +22,23 @@ BENCH_ARGS ?=
 FUZZ_CXX ?= clang++
 FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= 1
+# Match play (make match, make calibrate): games, clock (base+increment in ms), sides.
+GAMES ?= 200
+TC ?= 10000+100
+FIRST ?=
+SECOND ?=
+FIRST_OPTIONS ?=
+SECOND_OPTIONS ?=
+PARALLEL ?=
+MATCH_ARGS ?=
+CALIBRATE_ELO ?= 1400 1600 1800 2000
+CALIBRATE_PEER ?= /usr/games/stockfish
+MATCH_FLAGS = $(if $(FIRST),--first "$(FIRST)") $(if $(SECOND),--second "$(SECOND)") \
+    $(foreach o,$(FIRST_OPTIONS),--first-option $(o)) $(foreach o,$(SECOND_OPTIONS),--second-option $(o)) \
+    $(if $(PARALLEL),--parallel $(PARALLEL))
 
-.PHONY: all release portable windows deb run test test-release test-sanitize test-fuzz-corpus bench fuzz \
-        fuzz-build stress long-session valgrind install install-portable clean
+.PHONY: all release portable windows deb run check test test-release test-sanitize test-fuzz-corpus bench fuzz \
+        fuzz-build stress stress-build match calibrate long-session valgrind install install-portable clean
 
 all: release
 
@@ -28,7 +47,8 @@ release:
 	$(CMAKE) --build build/release -j $(JOBS) --target torvanell
 
 portable:
-	$(CMAKE) -S . -B build/portable -DCMAKE_BUILD_TYPE=Release -DTORVANELL_NATIVE=OFF -DTORVANELL_TESTS=OFF >/dev/null
+	$(CMAKE) -S . -B build/portable -DCMAKE_BUILD_TYPE=Release -DTORVANELL_NATIVE=OFF -DTORVANELL_STATIC=ON \
+	    -DTORVANELL_TESTS=OFF >/dev/null
 	$(CMAKE) --build build/portable -j $(JOBS) --target torvanell
 
 windows:
@@ -42,6 +62,15 @@ deb: portable
 run: release
 	./build/release/torvanell
 
+# The quick loop: the plain test tree alone, without the builds for users (Windows,
+# the package) that make test also builds and tests.
+check:
+	$(CMAKE) -S . -B build/test -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=ON -DTORVANELL_BENCH=ON >/dev/null
+	$(CMAKE) --build build/test -j $(JOBS) --target torvanell_check_programs
+	cd build/test && ctest --output-on-failure -j $(JOBS) -LE distribution -E '_NOT_BUILT$$'
+
+# Everything: the plain tests with the Windows build and the package, the sanitized
+# tests, the fuzz corpus.
 test: test-release test-sanitize test-fuzz-corpus
 
 # The plain test build also compiles the benchmarks, so that they keep building.
@@ -70,22 +99,53 @@ fuzz: fuzz-build
 	tests/fuzz/run_fuzz.sh build/fuzz/torvanell_fuzz $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
 # 200 games at 1 s + 0.01 s per side; the last line is the tally.
-stress:
+stress: stress-build
+	./build/release/torvanell_stress --games 200 --tc 1000+10
+
+stress-build:
 	$(CMAKE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=OFF >/dev/null
 	$(CMAKE) --build build/release -j $(JOBS) --target torvanell torvanell_stress
-	./build/release/torvanell_stress --games 200 --tc 1000+10
+
+# A scored match, the opening list played in pairs with colours swapped, e.g.
+#   make match SECOND=/usr/games/stockfish SECOND_OPTIONS="UCI_LimitStrength=true UCI_Elo=1600" GAMES=100
+# FIRST and SECOND are commands (default: this engine); *_OPTIONS are NAME=VALUE words
+# sent as setoption lines; TC is base+increment in ms; MATCH_ARGS passes further flags
+# (--seed, --ponder, --nodes, --quiet).
+match: stress-build
+	./build/release/torvanell_stress --match --games $(GAMES) --tc $(TC) $(MATCH_FLAGS) $(MATCH_ARGS)
+
+# UCI_Elo against the same setting of Debian's stockfish, one line per setting;
+# the games of each are in build/calibrate/. TC=60000+600 CALIBRATE_ELO=1800 measures
+# the slower control.
+calibrate: stress-build
+	@mkdir -p build/calibrate
+	@printf '%-14s %6s  %-12s %s\n' setting games W/D/L 'Elo difference (95 %)'
+	@for elo in $(CALIBRATE_ELO); do \
+	    ./build/release/torvanell_stress --match --quiet --games $(GAMES) --tc $(TC) --label UCI_Elo=$$elo \
+	        $(if $(PARALLEL),--parallel $(PARALLEL)) \
+	        --first-option UCI_LimitStrength=true --first-option UCI_Elo=$$elo \
+	        --first-option Threads=1 --first-option Hash=64 \
+	        --second $(CALIBRATE_PEER) --second-option UCI_LimitStrength=true --second-option UCI_Elo=$$elo \
+	        --second-option Threads=1 --second-option Hash=64 \
+	        >build/calibrate/elo-$$elo.log 2>&1; \
+	    status=$$?; \
+	    awk -v status=$$status '$$1 == "elo" { printf "%-14s %6s  %-12s %s %s %s%s\n", substr($$2, 1, length($$2) - 1), \
+	        $$4, $$6, $$11, "±", $$13, status == 0 ? "" : "  (faults: see the log)" }' build/calibrate/elo-$$elo.log; \
+	done
 
 long-session:
 	$(CMAKE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTORVANELL_TESTS=OFF >/dev/null
 	$(CMAKE) --build build/release -j $(JOBS) --target torvanell torvanell_long_session
 	./build/release/torvanell_long_session --positions 500 --stop-after 50
+	./build/release/torvanell_long_session --positions 500 --stop-after 50 --option MultiPV=3
 
 # The unit tests and the real binary on every seed session, under Valgrind's
-# memcheck. A portable build: Valgrind does not know every vector instruction.
+# memcheck. A portable build (Valgrind does not know every vector instruction),
+# linked dynamically so that memcheck can follow the heap.
 VALGRIND = valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect -q
 valgrind:
-	$(CMAKE) -S . -B build/valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANELL_NATIVE=OFF -DTORVANELL_TESTS=ON \
-	    -DTORVANELL_STRESS=OFF >/dev/null
+	$(CMAKE) -S . -B build/valgrind -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANELL_NATIVE=OFF -DTORVANELL_STATIC=OFF \
+	    -DTORVANELL_TESTS=ON -DTORVANELL_STRESS=OFF >/dev/null
 	$(CMAKE) --build build/valgrind -j $(JOBS)
 	$(VALGRIND) ./build/valgrind/torvanell_tests --gtest_brief=1
 	@for session in tests/fuzz/corpus/*; do \
@@ -106,12 +166,12 @@ mutants:
 install: release
 	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man6
 	install -m 755 build/release/torvanell $(DESTDIR)$(PREFIX)/bin/torvanell
-	install -m 644 doc/torvanell.6 $(DESTDIR)$(PREFIX)/share/man/man6/torvanell.6
+	install -m 644 build/release/man/torvanell.6 $(DESTDIR)$(PREFIX)/share/man/man6/torvanell.6
 
 install-portable: portable
 	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man6
 	install -m 755 build/portable/torvanell $(DESTDIR)$(PREFIX)/bin/torvanell
-	install -m 644 doc/torvanell.6 $(DESTDIR)$(PREFIX)/share/man/man6/torvanell.6
+	install -m 644 build/portable/man/torvanell.6 $(DESTDIR)$(PREFIX)/share/man/man6/torvanell.6
 
 clean:
 	rm -rf build

@@ -5,7 +5,7 @@
 #include "position/tables.h"
 #include "search/search_state.h"
 #include "uci/game_record.h"
-#include "uci/interpreter.h"
+#include "uci/input_pump.h"
 
 // Allocates the hash tables and builds the geometry and keys once per test binary,
 // as the engine does at start-up, then sets up the start position.
@@ -14,7 +14,7 @@ inline void EnsureEngineReady() {
         hash::AllocateHashTables();
         position::InitBoardTables();
         uci::ResetGame();
-        search::HandleInputLine = uci::InterpretDuringSearch;
+        search::PumpInput = uci::PumpDuringSearch;
         return true;
     }();
     (void)ready;

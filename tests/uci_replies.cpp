@@ -21,6 +21,19 @@ std::optional<BestMoveReply> ParseBestMove(const std::string& line) {
     return BestMoveReply{m[1].str(), m[3].str()};
 }
 
+int HashFullAfter(EngineProcess& engine, const std::string& go) {
+    static const std::regex field(R"( hashfull (\d+))");
+    engine.SendLine("position startpos");
+    engine.SendLine(go);
+    int fill = -1;
+    engine.WaitFor([&](const std::string& line) {
+        std::smatch m;
+        if (std::regex_search(line, m, field)) fill = std::stoi(m[1]);
+        return IsBestMove(line);
+    });
+    return fill;
+}
+
 int64_t PerftTotal(EngineProcess& engine, int depth) {
     static const std::regex rootLine(R"([a-h][1-8][a-h][1-8][nbrq]? : \d+)");
     static const std::regex summary(R"(Nombre de noeuds : (\d+) ; .*)");

@@ -25,6 +25,10 @@ std::optional<BestMoveReply> ParseBestMove(const std::string& line);
 // reply is root lines followed by the summary line.
 int64_t PerftTotal(EngineProcess& engine, int depth);
 
+// Searches the start position with `go` and returns the last hashfull figure its
+// info lines gave (-1 when none did): what the hash tables hold shows there.
+int HashFullAfter(EngineProcess& engine, const std::string& go);
+
 // The legal moves of the engine's position in generation order, read from the root
 // lines of a two-ply perft (one ply prints only the total); and as a set.
 std::vector<std::string> RootMoveList(EngineProcess& engine);

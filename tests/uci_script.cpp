@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "uci/version.h"
+
 namespace uci_script {
 
 int StopReplyLimitMs = StopReplyMs;
@@ -9,10 +11,16 @@ int StopReplyLimitMs = StopReplyMs;
 namespace {
 
 const std::vector<std::string> IdentificationLines = {
-    "id name Torvanell v2.2.1_x64",
+    std::string("id name ") + uci::EngineName,
     "id author Veldrane",
     "option name Hash type spin default 128 min 16 max 4096",
     "option name Ponder type check default true",
+};
+// The options beyond the three above, after them and before uciok.
+const std::vector<std::string> AddedOptionLines = {
+    "option name MultiPV type spin default 1 min 1 max 256",
+    "option name UCI_LimitStrength type check default false",
+    "option name UCI_Elo type spin default 1500 min 1200 max 1750",
 };
 
 constexpr size_t StartMoveCount = 20;
@@ -112,7 +120,7 @@ public:
 
     void Banner() {
         const auto line = Next();
-        if (line && line->rfind("Torvanell v2.2.1_x64 ", 0) != 0) Fail("banner \"" + *line + "\"");
+        if (line && !line->starts_with(std::string(uci::EngineName) + " ")) Fail("banner \"" + *line + "\"");
     }
 
     void Identification() {
@@ -121,6 +129,7 @@ public:
         const auto about = Next();
         if (about && about->rfind("option name UCI_EngineAbout type string default ", 0) != 0)
             Fail("option line \"" + *about + "\"");
+        for (const std::string& expected : AddedOptionLines) Expect(expected);
         Expect("uciok");
     }
 
@@ -164,6 +173,45 @@ public:
         transcript_.perft.push_back("Nombre de noeuds : " + total);
     }
 
+    // perft's root lines and its total, without the time and speed; empty when the
+    // reply is not root lines followed by the summary.
+    std::vector<std::string> PerftReply(int depth) {
+        Send("perft " + std::to_string(depth));
+        std::vector<std::string> lines;
+        while (const auto line = Next()) {
+            const std::string total = SummaryTotal(*line);
+            if (!total.empty()) {
+                lines.push_back("Nombre de noeuds : " + total);
+                return lines;
+            }
+            if (RootCount(*line) < 0) {
+                Fail("perft root line \"" + *line + "\"");
+                return {};
+            }
+            lines.push_back(*line);
+        }
+        return {};
+    }
+
+    // A search that must outgrow `nodes` before any bestmove; then stopped.
+    void SearchPast(const std::string& go, int64_t nodes) {
+        Send("position startpos");
+        Send(go);
+        while (const auto line = Next()) {
+            if (line->rfind("bestmove", 0) == 0) {
+                Fail("\"" + go + "\" ended by itself: \"" + *line + "\"");
+                return;
+            }
+            const size_t at = line->find(" nodes ");
+            if (line->rfind("info ", 0) != 0 || at == std::string::npos) continue;
+            std::string_view rest = std::string_view(*line).substr(at + 7);
+            const std::string_view count = Number(rest);
+            if (!count.empty() && std::stoll(std::string(count)) > nodes) break;
+        }
+        Send("stop");
+        UntilBestMove();
+    }
+
     void SearchToDepth(int depth) {
         Send("go depth " + std::to_string(depth));
         const std::vector<std::string> lines = UntilBestMove();
@@ -192,6 +240,15 @@ public:
         if (took > static_cast<uint64_t>(StopReplyLimitMs)) Fail("bestmove came " + std::to_string(took) + " ms after stop");
     }
 
+    // Sends `lines` in one write and waits for the best move: how long it took (ms),
+    // or -1 when none came.
+    int64_t TimedAnswer(const std::string& lines) {
+        const uint64_t sent = engine_.NowMs();
+        SendRaw(lines, "\"" + lines + "\"");
+        if (UntilBestMove().empty()) return -1;
+        return static_cast<int64_t>(engine_.NowMs() - sent);
+    }
+
     void ExitsWithZero() {
         const int code = engine_.WaitExit(ReplyTimeoutMs);
         if (code != 0) Fail("exit code " + std::to_string(code));
@@ -207,10 +264,23 @@ public:
         if (const auto line = engine_.NextLine(ms)) Fail("after " + last_ + ": unexpected \"" + *line + "\"");
     }
 
+    // Reads for `ms`: a running search may report, but not answer.
+    void NoAnswerFor(int ms) {
+        const uint64_t until = engine_.NowMs() + static_cast<uint64_t>(ms);
+        for (uint64_t now = engine_.NowMs(); now < until; now = engine_.NowMs()) {
+            const auto line = engine_.NextLine(static_cast<int>(until - now));
+            if (line && line->rfind("bestmove", 0) == 0) Fail("after " + last_ + ": unexpected \"" + *line + "\"");
+        }
+    }
+
     void LineEndsAreSingleLineFeeds() {
         const std::string raw = engine_.RawOutput();
         if (raw.find('\r') != std::string::npos) Fail("a carriage return in the output");
         if (raw.empty() || raw.back() != '\n') Fail("the output does not end with a line feed");
+    }
+
+    void Keep(const std::vector<std::string>& perft) {
+        transcript_.perft.insert(transcript_.perft.end(), perft.begin(), perft.end());
     }
 
     Transcript Result() { return std::move(transcript_); }
@@ -266,6 +336,76 @@ Transcript PlayAwkwardLines(Engine& engine) {
     session.Send("quit");
     session.ExitsWithZero();
     session.LineEndsAreSingleLineFeeds();
+    return session.Result();
+}
+
+Transcript PlayStrayPonderHits(Engine& engine) {
+    Session session(engine);
+    session.Banner();
+    session.Ready();
+    session.Send("position startpos moves e2e4 e7e5");
+    // Between searches a ponderhit is a stray line: nothing answers it.
+    session.Send("ponderhit");
+    session.Ready();
+    // During a clock search it changes nothing: the answer keeps to the 1 s clock.
+    const int64_t timed = session.TimedAnswer("go wtime 1000 btime 1000\nponderhit\n");
+    if (timed < 0 || timed > StopReplyLimitMs)
+        session.Fail("a stray ponderhit: bestmove after " + std::to_string(timed) + " ms on a 1000 ms clock");
+    // A real ponder search turns timed once: after 1.5 s of pondering half of it is
+    // credited, the budget (about 750 ms) is spent, and the move comes at once; the
+    // two repeats add nothing.
+    session.Send("position startpos moves e2e4 e7e5");
+    session.Send("go ponder wtime 1000 btime 1000");
+    session.NoAnswerFor(1500);
+    const int64_t hit = session.TimedAnswer("ponderhit\nponderhit\nponderhit\n");
+    if (hit < 0 || hit > StopReplyLimitMs / 2)
+        session.Fail("three ponderhits: bestmove " + std::to_string(hit) + " ms after them");
+    session.Ready();  // the repeats were read and ignored: no second answer
+    session.Send("quit");
+    session.ExitsWithZero();
+    return session.Result();
+}
+
+Transcript PlayUnusualInput(Engine& engine) {
+    // Far more than the 1000 ms placeholder clock, a depth-1 search or the default
+    // node budget ever reach from the start position.
+    constexpr int64_t ManyNodes = 200000;
+    Session session(engine);
+    session.Banner();
+    for (const char* go : {"go wtime 4000000000 btime 4000000000", "go movetime 2147483648",
+                           "go nodes 5000000000", "go depth 4000000000"})
+        session.SearchPast(go, ManyNodes);
+    // 2^32 + 1 read modulo 2^32 would be depth 1.
+    session.Send("perft 4294967297");
+    session.Expect("Profondeur perft incorrecte!");
+    session.Ready();
+
+    // Each list and the plain list it stands for; a word is a move only whole.
+    const std::string rook = "position fen 8/8/8/4k3/8/8/8/4K2R w K - 0 1";
+    const std::string pawn = "position fen 8/4P3/8/8/8/8/k7/4K3 w - - 0 1";
+    const struct { std::string line, plain; } lists[] = {
+        {rook + " moves h1h2Q", rook},                 // a promotion letter on a plain move
+        {rook + " moves h1h2q e5e4", rook},
+        {rook + " moves h1h2 e5e4", rook + " moves h1h2 e5e4"},
+        {"position startpos moves e2e4e", "position startpos"},
+        {"position startpos moves e2e4  e7e5", "position startpos moves e2e4 e7e5"},
+        {"position startpos moves e2e4\te7e5 \t g1f3  ", "position startpos moves e2e4 e7e5 g1f3"},
+        {"position startpos moves e2e4 e7e5e g1f3", "position startpos moves e2e4"},
+        {"position startpos moves e2e4 e7e5 g1f3x b8c6", "position startpos moves e2e4 e7e5"},
+        {pawn + " moves e7e8Q", pawn + " moves e7e8q"},
+        {pawn + " moves e7e8N a2b2", pawn + " moves e7e8n a2b2"},
+        {pawn + " moves e7e8Qq", pawn},
+        {pawn + " moves e7e8 a2b2", pawn},
+    };
+    for (const auto& list : lists) {
+        session.Send(list.line);
+        const std::vector<std::string> got = session.PerftReply(2);
+        session.Send(list.plain);
+        if (got != session.PerftReply(2)) session.Fail("\"" + list.line + "\" is not \"" + list.plain + "\"");
+        session.Keep(got);
+    }
+    session.Send("quit");
+    session.ExitsWithZero();
     return session.Result();
 }
 

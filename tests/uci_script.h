@@ -52,6 +52,16 @@ Transcript PlayUntilInputEnds(Engine& engine);
 // A line of 200 kB, a CR LF, a line that arrives in pieces: each is read whole.
 Transcript PlayAwkwardLines(Engine& engine);
 
+// ponderhit between searches, during a clock search, and three times in a ponder
+// search: it acts only on a running ponder search, and only once.
+Transcript PlayStrayPonderHits(Engine& engine);
+
+// Numbers past the 32-bit range and move lists in unusual forms: each go line with
+// a huge figure searches far past any small limit (then stop), a wrapped perft
+// depth is refused, and each unusual move list sets up the position its plain form
+// does (perft 2 of both; the lines are kept in `perft`).
+Transcript PlayUnusualInput(Engine& engine);
+
 // "info ... time 12 nodes 3 nps 250 ..." without its clock readings; progress lines
 // (no variation), which only the clock triggers, become empty.
 std::string WithoutTimes(const std::string& line);

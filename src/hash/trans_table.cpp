@@ -1,6 +1,5 @@
 #include "hash/trans_table.h"
 
-#include <cassert>
 #include <cstddef>
 #include <cstring>
 
@@ -103,6 +102,28 @@ bool MapTables(const Budget& budget) {
     return true;
 }
 
+// The size the halving tries after `megabytes`, never below the smallest.
+constexpr int32_t HalfSize(int32_t megabytes) {
+    return megabytes / 2 > SmallestMegabytes ? megabytes / 2 : SmallestMegabytes;
+}
+
+// Tables for `megabytes` or, when the memory will not hold them, for the first size
+// of the halving down from it that it will. The tables in use may be what leaves
+// too little room, so after the first failure beside them they are given up: the
+// largest size that can be had is then found without them. Returns the megabytes
+// had; 0 only when not even the smallest tables could be mapped.
+int32_t MapLargestTables(int32_t megabytes) {
+    for (int32_t size = megabytes;; size = HalfSize(size)) {
+        const Budget budget = SplitBudget(size);
+        if (MapTables(budget)) return size;
+        if (TransTable) {
+            ReleaseHashTables();
+            if (MapTables(budget)) return size;
+        }
+        if (size == SmallestMegabytes) return 0;
+    }
+}
+
 // The bucket of a key, and the key as its records keep it.
 struct BucketSlot {
     HashBucket* bucket;
@@ -193,27 +214,22 @@ void StoreHash(int16_t depth, int16_t score, uint8_t bound, uint8_t slot, uint8_
     bucket.age[chosen] = static_cast<uint8_t>(SearchGeneration);
 }
 
-void AllocateHashTables() {
-    if (MapTables(SplitBudget(DefaultMegabytes))) return;
-    // Short of memory at start-up: the smallest size the Hash option allows.
-    MapTables(SplitBudget(SmallestMegabytes));
-}
+void AllocateHashTables() { MapLargestTables(DefaultMegabytes); }
 
 void MakeTablesResident() {
     if (!Resident) TouchTables();
 }
 
-void ResizeHashTables(int32_t megabytes) {
-    if (megabytes < SmallestMegabytes || megabytes > LargestMegabytes) megabytes = DefaultMegabytes;
-    const Budget budget = SplitBudget(megabytes);
-    if (BucketsFor(budget.tableMb) == HashBuckets && TransTable) return;
-    // When the memory is not to be had, the tables already there stay in use; if
-    // there are none, the default size is tried before giving up.
-    if (!MapTables(budget)) {
-        if (TransTable) return;
-        AllocateHashTables();
-    }
-    TouchTables();
+int32_t OptionMegabytes(int32_t megabytes) {
+    return megabytes < SmallestMegabytes || megabytes > LargestMegabytes ? DefaultMegabytes : megabytes;
+}
+
+int32_t ResizeHashTables(int32_t megabytes) {
+    megabytes = OptionMegabytes(megabytes);
+    if (BucketsFor(SplitBudget(megabytes).tableMb) == HashBuckets && TransTable) return megabytes;
+    const int32_t had = MapLargestTables(megabytes);
+    MakeTablesResident();
+    return had;
 }
 
 void ClearHashTables() {

@@ -81,15 +81,20 @@ void StoreHash(int16_t depth, int16_t score, uint8_t bound, uint8_t slot, uint8_
     __builtin_prefetch(&TransTable[SplitKey(BucketDivider, key).index]);
 }
 
-// Start-up sizes (128 MB in all) and tables that read as zeros. Their pages are
-// supplied later, by MakeTablesResident, so that start-up stays quick.
+// Start-up sizes (128 MB in all, or the largest size of the halving below that the
+// memory allows) and tables that read as zeros. Their pages are supplied later,
+// by MakeTablesResident, so that start-up stays quick.
 void AllocateHashTables();
 // Has the system supply every page of the tables now, if that is still to do, so
 // that no search waits for a first touch. A resize does it for its own tables.
 void MakeTablesResident();
+// The megabytes a Hash option value stands for: a value outside 16..4096 means 128.
+int32_t OptionMegabytes(int32_t megabytes);
 // The Hash option: reallocates all three tables only when the bucket count
-// changes, and then makes them resident.
-void ResizeHashTables(int32_t megabytes);
+// changes, and then makes them resident. When the memory will not hold the size
+// asked for, the size is halved (never below 16) until it does. Returns the
+// megabytes the tables now have: OptionMegabytes(megabytes) unless memory was short.
+int32_t ResizeHashTables(int32_t megabytes);
 // Empties all three tables at their current sizes, without touching their memory.
 void ClearHashTables();
 // Releases all three tables (program end).

@@ -1,6 +1,8 @@
 #include "position/attacks.h"
 
 #include "position/bitboards.h"
+#include "position/move_effect.h"
+#include "position/tables.h"
 
 namespace position {
 
@@ -17,27 +19,19 @@ bool LeavesKingAttacked(int side, int slot, int origin, int destination) {
         // Full test: play the man over on the masks, look, and put everything back.
         const int captured = Board[destination];
         const int moverSide = SlotSide(slot);
-        if (captured) {
-            ColourMask[SlotSide(captured)] ^= toBit;
-            KindMask[PieceTable[captured].kind] ^= toBit;
-        }
-        ColourMask[moverSide] ^= fromBit | toBit;
-        KindMask[moverKind] ^= fromBit | toBit;
+        if (captured) ToggleMan(ColourMask, KindMask, SlotSide(captured), PieceTable[captured].kind, toBit);
+        ToggleMan(ColourMask, KindMask, moverSide, moverKind, fromBit | toBit);
         const int kingSquare = slot == kingSlot ? destination : PieceTable[kingSlot].square;
         const bool attacked = AttackersOf(kingSquare, side ^ 1, Occupied()) != 0;
-        ColourMask[moverSide] ^= fromBit | toBit;
-        KindMask[moverKind] ^= fromBit | toBit;
-        if (captured) {
-            ColourMask[SlotSide(captured)] ^= toBit;
-            KindMask[PieceTable[captured].kind] ^= toBit;
-        }
+        ToggleMan(ColourMask, KindMask, moverSide, moverKind, fromBit | toBit);
+        if (captured) ToggleMan(ColourMask, KindMask, SlotSide(captured), PieceTable[captured].kind, toBit);
         return attacked;
     }
 
     // Shortcut: only the line from the king through the vacated square can open.
     const int king = PieceTable[kingSlot].square;
     const int d = DirectionTable[king][origin];
-    if (d == 0 || d == 9) return false;
+    if (!IsLine(d)) return false;
     const uint64_t occupied = (Occupied() & ~fromBit) | toBit;
     const uint64_t blockers = RayMask[king][d] & occupied;
     if (!blockers) return false;
@@ -45,6 +39,43 @@ bool LeavesKingAttacked(int side, int slot, int origin, int destination) {
     const int occupant = first == destination ? slot : Board[first];
     if (SlotSide(occupant) == side) return false;
     return SlidesAlong(PieceTable[occupant].kind, d);
+}
+
+namespace {
+
+// The man on the first occupied square from `king` in Direction d, 0 if none.
+inline int FirstManOnRay(int king, int d) {
+    const uint64_t blockers = RayMask[king][d] & Occupied();
+    if (!blockers) return 0;
+    return Board[NearestOnRay(d, blockers)];
+}
+
+// A man of `enemy` that attacks along Direction d.
+inline bool SliderChecks(int slot, int enemy, int d) {
+    return slot != 0 && SlotSide(slot) == enemy && SlidesAlong(PieceTable[slot].kind, d);
+}
+
+}  // namespace
+
+bool GivesCheck(int from, int to) {
+    const int side = SideToMove();
+    const int enemy = side ^ 1;
+    const int king = KingSquare(side);
+
+    // A line opened through the square the man left.
+    int d = DirectionTable[king][from];
+    if (IsLine(d) && SliderChecks(FirstManOnRay(king, d), enemy, d)) return true;
+
+    d = DirectionTable[king][to];
+    if (d == NoDirection) return false;
+    if (d == KnightJump) return (KnightMask[king] & KindMask[Knight] & ColourMask[enemy]) != 0;
+    const int slot = FirstManOnRay(king, d);
+    if (SliderChecks(slot, enemy, d)) return true;
+    if (slot == 0 || SlotSide(slot) != enemy || PieceTable[slot].kind != Pawn) return false;
+    // An enemy pawn next to the king's file, on the diagonals it attacks from.
+    const int fileGap = FileOfSquare[PieceTable[slot].square] - FileOfSquare[king];
+    if (fileGap != 1 && fileGap != -1) return false;
+    return side == 0 ? (d == NorthWest || d == NorthEast) : (d == SouthEast || d == SouthWest);
 }
 
 }  // namespace position

@@ -15,17 +15,15 @@ inline int LastSquare(uint64_t mask) { return 64 - std::countl_zero(mask); }
 inline int PopCount(uint64_t mask) { return std::popcount(mask); }
 
 // The square of the blocker nearest to the ray's origin among `blockers` (not
-// empty) on a ray of direction d (1..8): directions 1, 6, 7, 8 raise the square
-// number, the others lower it.
+// empty) on a ray of Direction d (East..NorthEast).
 inline int NearestOnRay(int d, uint64_t blockers) {
-    const bool rising = d == 1 || d == 6 || d == 7 || d == 8;
-    return rising ? FirstSquare(blockers) : LastSquare(blockers);
+    return IsRising(d) ? FirstSquare(blockers) : LastSquare(blockers);
 }
 
-// Does a man of `kind` attack along direction d (1..8)? Queens along every line,
-// bishops along diagonals (even directions), rooks along files and ranks (odd).
+// Does a man of `kind` attack along Direction d? Queens along every line, bishops
+// along diagonals, rooks along files and ranks.
 inline bool SlidesAlong(int kind, int d) {
-    return kind == Queen || (kind == Bishop && (d & 1) == 0) || (kind == Rook && (d & 1) == 1);
+    return kind == Queen || (kind == Bishop && IsDiagonal(d)) || (kind == Rook && !IsDiagonal(d));
 }
 
 // Men of `bySide` attacking `square`, given an occupancy.

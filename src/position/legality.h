@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "position/bitboards.h"
+#include "position/move_effect.h"
 #include "position/state.h"
 #include "position/tables.h"
 
@@ -61,10 +62,7 @@ inline uint64_t PinnedMen(const Legality& L) {
 // The squares the enemy's pawns, knights and king attack.
 template <int us>
 inline void FindStepAttacks(Legality& L) {
-    constexpr uint64_t notFileA = ~0x0101010101010101ULL, notFileH = ~0x8080808080808080ULL;
-    const uint64_t pawns = L.enemyPawns;
-    L.stepAttacks = us == 0 ? ((pawns & notFileA) >> 9) | ((pawns & notFileH) >> 7)
-                            : ((pawns & notFileA) << 7) | ((pawns & notFileH) << 9);
+    L.stepAttacks = PawnAttacks<us ^ 1>(L.enemyPawns);
     for (uint64_t b = L.enemyKnights; b; b &= b - 1) L.stepAttacks |= KnightMask[FirstSquare(b)];
     if (L.enemyKing) L.stepAttacks |= KingMask[FirstSquare(L.enemyKing)];
 }
@@ -127,17 +125,16 @@ inline bool KingMayGo(const Legality& L, int to) {
     return !straight || !(RookAttacks(to, occupied) & straight);
 }
 
-// The pawn on `q` may take en passant onto `ep` (NoSquare: no such square), by the
-// file rules of the generator.
+// The pawn on `q` may take en passant onto `ep` (NoSquare: no such square): `ep` is
+// on the rank an enemy double step crosses, and the pawn attacks it.
 inline bool TakesEnPassant(int us, int q, int ep) {
     if (ep == NoSquare || RankOfSquare[ep] != (us == 0 ? 6 : 3)) return false;
-    if (us == 0) return (ep - 9 == q && FileOfSquare[ep] > 1) || (ep - 7 == q && FileOfSquare[ep] < 8);
-    return (ep + 7 == q && FileOfSquare[ep] > 1) || (ep + 9 == q && FileOfSquare[ep] < 8);
+    return (PawnAttackMask[us][q] & SquareBit(ep)) != 0;
 }
 
 // En passant lifts two pawns off the board, so it gets the full attack test.
 inline bool EnPassantLegal(const Legality& L, int from, int ep) {
-    const int taken = L.us == 0 ? ep - 8 : ep + 8;
+    const int taken = EnPassantVictim(L.us, ep);
     const uint64_t occupied = (L.occupied ^ SquareBit(from) ^ SquareBit(taken)) | SquareBit(ep);
     const int k = L.king;
     if (PawnAttackMask[L.us][k] & L.enemyPawns & ~SquareBit(taken)) return false;
@@ -148,52 +145,31 @@ inline bool EnPassantLegal(const Legality& L, int from, int ep) {
     return true;
 }
 
-constexpr uint32_t AllCastlingRights =
-    WhiteKingSideRight | WhiteQueenSideRight | BlackKingSideRight | BlackQueenSideRight;
-constexpr uint32_t CastlingRights(int side) {
-    return side ? BlackKingSideRight | BlackQueenSideRight : WhiteKingSideRight | WhiteQueenSideRight;
-}
-
-// Castling rights lost by a move from or to each square (1..64): a corner takes its
-// own right away, whatever man stands or lands there.
-constexpr struct CornerRightsTable {
-    uint8_t rights[65] = {};
-    constexpr CornerRightsTable() {
-        rights[1] = WhiteQueenSideRight;
-        rights[8] = WhiteKingSideRight;
-        rights[57] = BlackQueenSideRight;
-        rights[64] = BlackKingSideRight;
-    }
-} CornerRightsOf;
-constexpr uint32_t CornerRights(int square) { return CornerRightsOf.rights[square]; }
-
 // Castling with the right kept: the squares between king and rook are empty and
 // the two the king crosses are safe. Whether the king stands in check is the
 // caller's test; the rights imply king and rook on their squares.
-inline int KingHome(int us) { return us ? 61 : 5; }
 
 // The right is kept and the squares between king and rook are empty.
 inline bool KingSideCastleFree(const MaskPosition& p, const Legality& L) {
-    const int e = KingHome(L.us);
-    return (p.flags & (L.us ? BlackKingSideRight : WhiteKingSideRight)) &&
-           !(L.occupied & (SquareBit(e + 1) | SquareBit(e + 2)));
+    const int f = BackRankSquare(L.us, F1), g = BackRankSquare(L.us, G1);
+    return (p.flags & (L.us ? BlackKingSideRight : WhiteKingSideRight)) && !(L.occupied & (SquareBit(f) | SquareBit(g)));
 }
 
 inline bool QueenSideCastleFree(const MaskPosition& p, const Legality& L) {
-    const int e = KingHome(L.us);
+    const int b = BackRankSquare(L.us, B1), c = BackRankSquare(L.us, C1), d = BackRankSquare(L.us, D1);
     return (p.flags & (L.us ? BlackQueenSideRight : WhiteQueenSideRight)) &&
-           !(L.occupied & (SquareBit(e - 1) | SquareBit(e - 2) | SquareBit(e - 3)));
+           !(L.occupied & (SquareBit(b) | SquareBit(c) | SquareBit(d)));
 }
 
 // ...and the two squares the king crosses are safe.
 inline bool KingSideCastleOpen(const MaskPosition& p, const Legality& L) {
-    const int e = KingHome(L.us);
-    return KingSideCastleFree(p, L) && KingMayGo(L, e + 1) && KingMayGo(L, e + 2);
+    const int f = BackRankSquare(L.us, F1), g = BackRankSquare(L.us, G1);
+    return KingSideCastleFree(p, L) && KingMayGo(L, f) && KingMayGo(L, g);
 }
 
 inline bool QueenSideCastleOpen(const MaskPosition& p, const Legality& L) {
-    const int e = KingHome(L.us);
-    return QueenSideCastleFree(p, L) && KingMayGo(L, e - 1) && KingMayGo(L, e - 2);
+    const int d = BackRankSquare(L.us, D1), c = BackRankSquare(L.us, C1);
+    return QueenSideCastleFree(p, L) && KingMayGo(L, d) && KingMayGo(L, c);
 }
 
 }  // namespace position

@@ -15,13 +15,11 @@ void MakeMove(int origin, int destination, int promotion);
 // castling rights, castled and bishop-pair flags and the half-move clock stay.
 void MakeCapture(int origin, int destination, int promotion);
 
-// The PositionKey that MakeMove of `m` (a legal move of the side to move) will
-// give, computed without making it.
-uint64_t MoveChildKey(const Move& m);
-
-// The PositionKey that MakeCapture of `m` (a capture or promotion of the side to
-// move, never en passant) will give, computed without making it.
-uint64_t CaptureChildKey(const Move& m);
+// The PositionKey that MakeMove of `m` (a legal move of the side to move) will give,
+// computed without making it, for loading the child's table entries ahead. Exact
+// but for the second man of castling and en passant; after MakeCapture it differs
+// only when a capture takes a castling right away. A wrong guess only costs time.
+uint64_t ChildKey(const Move& m);
 
 // The make of perft below its root: board, piece table, masks, castling rights, en
 // passant, side and ply only; keys, key history, material, counts and the clock are

@@ -9,24 +9,6 @@ namespace position {
 
 namespace {
 
-constexpr uint64_t FileA = 0x0101010101010101ULL;
-constexpr uint64_t FileH = 0x8080808080808080ULL;
-constexpr uint64_t Rank1 = 0x00000000000000FFULL;
-constexpr uint64_t Rank3 = 0x0000000000FF0000ULL;
-constexpr uint64_t Rank6 = 0x0000FF0000000000ULL;
-constexpr uint64_t Rank8 = 0xFF00000000000000ULL;
-
-// Pawn steps of side `us` applied to a whole set: one square forward, and the
-// captures towards the a-file and the h-file.
-template <int us> inline uint64_t Forward(uint64_t b) { return us == 0 ? b << 8 : b >> 8; }
-template <int us> inline uint64_t TowardA(uint64_t b) { return us == 0 ? (b & ~FileA) << 7 : (b & ~FileA) >> 9; }
-template <int us> inline uint64_t TowardH(uint64_t b) { return us == 0 ? (b & ~FileH) << 9 : (b & ~FileH) >> 7; }
-template <int us> constexpr int ForwardStep = us == 0 ? 8 : -8;
-template <int us> constexpr int TowardAStep = us == 0 ? 7 : -9;
-template <int us> constexpr int TowardHStep = us == 0 ? 9 : -7;
-template <int us> constexpr uint64_t LastRank = us == 0 ? Rank8 : Rank1;
-template <int us> constexpr uint64_t DoubleStepRank = us == 0 ? Rank3 : Rank6;  // reached by the first step
-
 // The pawn moves of `pawns` onto `target`, sorted by kind of step.
 struct PawnTargets {
     uint64_t single, twice, towardA, towardH;
@@ -63,9 +45,8 @@ int Count(const MaskPosition& p) {
     if (kingTargets || kingSide || queenSide) {
         FindStepAttacks<us>(L);
         for (uint64_t to = kingTargets; to; to &= to - 1) count += KingMayGo(L, FirstSquare(to));
-        const int e = KingHome(us);
-        if (kingSide) count += KingMayGo(L, e + 1) && KingMayGo(L, e + 2);
-        if (queenSide) count += KingMayGo(L, e - 1) && KingMayGo(L, e - 2);
+        if (kingSide) count += KingMayGo(L, BackRankSquare(us, F1)) && KingMayGo(L, BackRankSquare(us, G1));
+        if (queenSide) count += KingMayGo(L, BackRankSquare(us, D1)) && KingMayGo(L, BackRankSquare(us, C1));
     }
     const uint64_t target = L.target;
     if (!target) return count;
@@ -110,17 +91,14 @@ inline MaskPosition After(const MaskPosition& p, int kind, int from, int to) {
     constexpr int them = us ^ 1;
     const uint64_t fromBit = SquareBit(from), toBit = SquareBit(to);
     MaskPosition c = p;
-    c.colour[us] ^= fromBit | toBit;
     if (p.colour[them] & toBit) {
+        // The victim's kind is not kept: it goes from every mask.
         c.colour[them] ^= toBit;
         for (int k = Pawn; k <= Queen; ++k) c.kind[k] &= ~toBit;
     }
-    c.kind[kind] ^= fromBit | toBit;
+    ToggleMan(c.colour, c.kind, us, kind, fromBit | toBit);
     c.enPassant = NoSquare;
-    c.flags = p.flags ^ BlackToMove;
-    constexpr uint64_t corners = 0x8100000000000081ULL;
-    if ((c.flags & AllCastlingRights) && ((fromBit | toBit) & corners))
-        c.flags &= ~(CornerRights(from) | CornerRights(to));
+    c.flags = (p.flags ^ BlackToMove) & ~RightsLost(from, to);
     return c;
 }
 
@@ -163,29 +141,20 @@ struct TwoPlies {
         Pawns(t.towardH, TowardHStep<us>, false);
     }
 
+    // A king move takes its side's rights away in After: they imply the king at home.
     inline void KingMoves() {
-        constexpr uint32_t ownRights = CastlingRights(us);
         for (uint64_t b = KingMask[L.king] & L.usable; b; b &= b - 1) {
             const int to = FirstSquare(b);
-            if (!KingMayGo(L, to)) continue;
-            MaskPosition c = After<us>(p, King, L.king, to);
-            c.flags &= ~ownRights;
-            Count(c);
+            if (KingMayGo(L, to)) Count(After<us>(p, King, L.king, to));
         }
         if (L.checkers) return;
-        // Castling: the king two squares over and the rook from its corner beside it.
-        const int e = KingHome(us);
-        if (KingSideCastleOpen(p, L)) Castle(e, e + 2, e + 3, e + 1);
-        if (QueenSideCastleOpen(p, L)) Castle(e, e - 2, e - 4, e - 1);
+        if (KingSideCastleOpen(p, L)) Castle(KingSideCastling(us));
+        if (QueenSideCastleOpen(p, L)) Castle(QueenSideCastling(us));
     }
 
-    inline void Castle(int from, int to, int rookFrom, int rookTo) {
-        constexpr uint32_t ownRights = CastlingRights(us);
-        MaskPosition c = After<us>(p, King, from, to);
-        const uint64_t rook = SquareBit(rookFrom) | SquareBit(rookTo);
-        c.colour[us] ^= rook;
-        c.kind[Rook] ^= rook;
-        c.flags &= ~ownRights;
+    inline void Castle(const Castling& castling) {
+        MaskPosition c = After<us>(p, King, castling.kingFrom, castling.kingTo);
+        CastleRookOnMasks(c.colour, c.kind, us, castling);
         Count(c);
     }
 };
@@ -227,9 +196,7 @@ uint64_t CountTwo(const MaskPosition& p) {
             const int q = FirstSquare(b);
             if (!TakesEnPassant(us, q, ep) || !EnPassantLegal(L, q, ep)) continue;
             MaskPosition c = After<us>(p, Pawn, q, ep);
-            const uint64_t taken = SquareBit(us == 0 ? ep - 8 : ep + 8);
-            c.colour[us ^ 1] ^= taken;
-            c.kind[Pawn] ^= taken;
+            ToggleMan(c.colour, c.kind, us ^ 1, Pawn, SquareBit(EnPassantVictim(us, ep)));
             walk.Count(c);
         }
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "position/attacks.h"
+#include "position/geometry.h"
 #include "position/state.h"
 #include "position/tables.h"
 
@@ -17,14 +18,14 @@ struct InitialMan {
 // The initial array: slots in role order (pawns a..h, knights b/g, bishops c/f,
 // rooks a/h, queen, king), White in 1..16, Black in 17..32.
 constexpr InitialMan InitialArray[32] = {
-    {1, 9, Pawn},     {2, 10, Pawn},    {3, 11, Pawn},    {4, 12, Pawn},
-    {5, 13, Pawn},    {6, 14, Pawn},    {7, 15, Pawn},    {8, 16, Pawn},
-    {9, 2, Knight},   {10, 7, Knight},  {11, 3, Bishop},  {12, 6, Bishop},
-    {13, 1, Rook},    {14, 8, Rook},    {15, 4, Queen},   {16, 5, King},
-    {17, 49, Pawn},   {18, 50, Pawn},   {19, 51, Pawn},   {20, 52, Pawn},
-    {21, 53, Pawn},   {22, 54, Pawn},   {23, 55, Pawn},   {24, 56, Pawn},
-    {25, 58, Knight}, {26, 63, Knight}, {27, 59, Bishop}, {28, 62, Bishop},
-    {29, 57, Rook},   {30, 64, Rook},   {31, 60, Queen},  {32, 61, King},
+    {1, A2, Pawn},    {2, B2, Pawn},    {3, C2, Pawn},    {4, D2, Pawn},
+    {5, E2, Pawn},    {6, F2, Pawn},    {7, G2, Pawn},    {8, H2, Pawn},
+    {9, B1, Knight},  {10, G1, Knight}, {11, C1, Bishop}, {12, F1, Bishop},
+    {13, A1, Rook},   {14, H1, Rook},   {15, D1, Queen},  {16, E1, King},
+    {17, A7, Pawn},   {18, B7, Pawn},   {19, C7, Pawn},   {20, D7, Pawn},
+    {21, E7, Pawn},   {22, F7, Pawn},   {23, G7, Pawn},   {24, H7, Pawn},
+    {25, B8, Knight}, {26, G8, Knight}, {27, C8, Bishop}, {28, F8, Bishop},
+    {29, A8, Rook},   {30, H8, Rook},   {31, D8, Queen},  {32, E8, King},
 };
 
 void RebuildMasks() {
@@ -78,12 +79,12 @@ int SlotForLetter(char c, FenCounters& counters) {
 
 bool PlaceMen(std::string_view text, size_t& space, bool& bothKings) {
     FenCounters counters{};
-    int square = 57, rank = 1;
+    int square = A8, rank = 1;  // FEN runs from a8, rank by rank downwards
     for (size_t i = 0; i + 1 < text.size(); ++i) {
         const char c = text[i];
         if (c == '/') {
             ++rank;
-            square = 65 - 8 * rank;
+            square = A8 - RankStep * (rank - 1);
             continue;
         }
         if (square < 0 || square > 64) return false;
@@ -114,25 +115,25 @@ uint32_t PlausibleRights(uint32_t rights) {
         const int slot = Board[square];
         return slot != 0 && SlotSide(slot) == side && PieceTable[slot].kind == Rook;
     };
-    const bool whiteKing = PieceTable[WhiteKingSlot].square == 5;
-    const bool blackKing = PieceTable[BlackKingSlot].square == 61;
-    if (!whiteKing || !rookOn(8, 0)) rights &= ~WhiteKingSideRight;
-    if (!whiteKing || !rookOn(1, 0)) rights &= ~WhiteQueenSideRight;
-    if (!blackKing || !rookOn(64, 1)) rights &= ~BlackKingSideRight;
-    if (!blackKing || !rookOn(57, 1)) rights &= ~BlackQueenSideRight;
+    const bool whiteKing = PieceTable[WhiteKingSlot].square == E1;
+    const bool blackKing = PieceTable[BlackKingSlot].square == E8;
+    if (!whiteKing || !rookOn(H1, 0)) rights &= ~WhiteKingSideRight;
+    if (!whiteKing || !rookOn(A1, 0)) rights &= ~WhiteQueenSideRight;
+    if (!blackKing || !rookOn(H8, 1)) rights &= ~BlackKingSideRight;
+    if (!blackKing || !rookOn(A8, 1)) rights &= ~BlackQueenSideRight;
     return rights;
 }
 
 // An en-passant square counts only where a double step really just happened.
 int PlausibleEnPassant(int square) {
     if (square < 1) return NoSquare;
-    const bool blackToMove = PositionFlags & BlackToMove;
-    const int wantedRank = blackToMove ? 3 : 6;
+    const int us = SideToMove(), mover = us ^ 1;
+    const int wantedRank = us ? 3 : 6;
     if (RankOfSquare[square] != wantedRank) return NoSquare;
-    const int pawnSquare = blackToMove ? square + 8 : square - 8;
-    const int behind = blackToMove ? square - 8 : square + 8;
+    // The pawn that stepped stands in front of the square; the one it left, behind.
+    const int pawnSquare = EnPassantVictim(us, square);
+    const int behind = EnPassantVictim(mover, square);
     const int pawn = Board[pawnSquare];
-    const int mover = blackToMove ? 0 : 1;
     if (pawn == 0 || SlotSide(pawn) != mover || PieceTable[pawn].kind != Pawn) return NoSquare;
     if (Board[square] != 0 || Board[behind] != 0) return NoSquare;
     return square;

@@ -82,8 +82,8 @@ uint64_t MagicFallback[Entries];
 uint64_t PextFallback[Entries];
 #endif
 
-constexpr int BishopRays[4] = {2, 4, 6, 8};
-constexpr int RookRays[4] = {1, 3, 5, 7};
+constexpr int BishopRays[4] = {SouthEast, SouthWest, NorthWest, NorthEast};
+constexpr int RookRays[4] = {East, South, West, North};
 
 // The blocker patterns of one ray (subsets of its squares but the last) with the
 // attacks each leaves along it, counted from the square outwards.

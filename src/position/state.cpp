@@ -12,12 +12,7 @@ constexpr PositionRecords NoPosition() {
 
 PositionRecords Current = NoPosition();
 
-uint64_t KeyHistory[StackPlies + 2];
-uint64_t PawnKeyHistory[StackPlies + 2];
-uint8_t InCheckAtPly[StackPlies + 2];
-UndoRecord UndoJournal[StackPlies + 2];
-MoveList MoveLists[StackPlies + 2];
-
+PlyStack Stack;
 int32_t StackHighWater = SearchMargin + 1;
 
 }  // namespace position

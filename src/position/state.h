@@ -43,7 +43,9 @@ enum : uint32_t {
     WhiteBishopPair = 0x80,
     BlackBishopPair = 0x100,
 };
-constexpr uint32_t ResetFlags = 0x19E;
+// A new game: White to move, every castling right, both bishop pairs.
+constexpr uint32_t ResetFlags = WhiteKingSideRight | WhiteQueenSideRight | BlackKingSideRight |
+                                BlackQueenSideRight | WhiteBishopPair | BlackBishopPair;
 
 // The per-ply stack holds the game plies and, above the last of them, room for a
 // search. Game moves past MaxGamePlies are refused so that a search always has
@@ -136,11 +138,23 @@ inline constexpr uint64_t (&ColourMask)[2] = Current.now.colourMask;
 inline constexpr uint64_t (&KindMask)[7] = Current.now.kindMask;
 
 // ---- the per-ply stack ----------------------------------------------------------
-extern uint64_t KeyHistory[StackPlies + 2];
-extern uint64_t PawnKeyHistory[StackPlies + 2];
-extern uint8_t InCheckAtPly[StackPlies + 2];
-extern UndoRecord UndoJournal[StackPlies + 2];
-extern MoveList MoveLists[StackPlies + 2];
+// With the position, the state a search thread needs of its own; the names below
+// are its fields. Nothing in it is set before use, so that it takes no room in the
+// program file and no page of memory until a game reaches it.
+struct PlyStack {
+    uint64_t keyHistory[StackPlies + 2];
+    uint64_t pawnKeyHistory[StackPlies + 2];
+    uint8_t inCheckAtPly[StackPlies + 2];
+    UndoRecord undoJournal[StackPlies + 2];
+    MoveList moveLists[StackPlies + 2];
+};
+extern PlyStack Stack;
+
+inline constexpr uint64_t (&KeyHistory)[StackPlies + 2] = Stack.keyHistory;
+inline constexpr uint64_t (&PawnKeyHistory)[StackPlies + 2] = Stack.pawnKeyHistory;
+inline constexpr uint8_t (&InCheckAtPly)[StackPlies + 2] = Stack.inCheckAtPly;
+inline constexpr UndoRecord (&UndoJournal)[StackPlies + 2] = Stack.undoJournal;
+inline constexpr MoveList (&MoveLists)[StackPlies + 2] = Stack.moveLists;
 
 // Highest ply whose per-ply rows may hold data since the last reset; the reset
 // clears rows up to here rather than the whole stack.
@@ -148,7 +162,7 @@ extern int32_t StackHighWater;
 
 inline int SideToMove() { return static_cast<int>(PositionFlags & BlackToMove); }
 inline int SlotSide(int slot) { return slot > BlackSlotOffset ? 1 : 0; }
-inline uint64_t SquareBit(int square) { return uint64_t{1} << (square - 1); }
+constexpr uint64_t SquareBit(int square) { return uint64_t{1} << (square - 1); }
 inline uint64_t Occupied() { return ColourMask[0] | ColourMask[1]; }
 inline int KingSlot(int side) { return side ? BlackKingSlot : WhiteKingSlot; }
 inline int KingSquare(int side) { return PieceTable[KingSlot(side)].square; }

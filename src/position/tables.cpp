@@ -8,8 +8,6 @@ namespace position {
 
 Ray RayTable[65][10];
 int32_t DirectionTable[65][65];
-int32_t BishopDirections[4];
-int32_t RookDirections[4];
 
 uint64_t PieceKeys[33][65];
 uint64_t NullMoveKey;
@@ -31,8 +29,8 @@ uint64_t LineMask[65][65];
 
 namespace {
 
-// (file step, rank step) of directions 1..8, then the eight knight jumps in the
-// order the generators rely on.
+// (file step, rank step) of each Direction East..NorthEast, then the eight knight
+// jumps in the order the generators rely on.
 constexpr int DirectionSteps[9][2] = {
     {0, 0}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 constexpr int KnightSteps[8][2] = {
@@ -44,7 +42,7 @@ int SquareAt(int file, int rank) { return file + 8 * (rank - 1); }
 void BuildRays() {
     for (int sq = 1; sq <= 64; ++sq) {
         const int f = FileOfSquare[sq], r = RankOfSquare[sq];
-        for (int d = 1; d <= 8; ++d) {
+        for (int d = East; d <= NorthEast; ++d) {
             Ray& ray = RayTable[sq][d];
             ray = Ray{};
             for (int ff = f + DirectionSteps[d][0], rr = r + DirectionSteps[d][1]; OnBoard(ff, rr);
@@ -52,7 +50,7 @@ void BuildRays() {
                 ray.squares[ray.count++] = SquareAt(ff, rr);
             }
         }
-        Ray& knight = RayTable[sq][9];
+        Ray& knight = RayTable[sq][KnightJump];
         knight = Ray{};
         for (const auto& step : KnightSteps) {
             if (OnBoard(f + step[0], r + step[1])) knight.squares[knight.count++] = SquareAt(f + step[0], r + step[1]);
@@ -60,27 +58,23 @@ void BuildRays() {
     }
     for (int from = 1; from <= 64; ++from) {
         for (int to = 1; to <= 64; ++to) DirectionTable[from][to] = 0;
-        for (int d = 1; d <= 9; ++d) {
+        for (int d = East; d <= KnightJump; ++d) {
             for (int i = 0; i < RayTable[from][d].count; ++i) DirectionTable[from][RayTable[from][d].squares[i]] = d;
         }
-    }
-    const int32_t bishop[4] = {8, 2, 4, 6}, rook[4] = {5, 1, 7, 3};
-    for (int i = 0; i < 4; ++i) {
-        BishopDirections[i] = bishop[i];
-        RookDirections[i] = rook[i];
     }
 }
 
 void BuildMasks() {
     for (int sq = 1; sq <= 64; ++sq) {
-        for (int d = 1; d <= 8; ++d) {
+        for (int d = East; d <= NorthEast; ++d) {
             uint64_t mask = 0;
             for (int i = 0; i < RayTable[sq][d].count; ++i) mask |= SquareBit(RayTable[sq][d].squares[i]);
             RayMask[sq][d] = mask;
             if (RayTable[sq][d].count > 0) KingMask[sq] |= SquareBit(RayTable[sq][d].squares[0]);
-            (d % 2 == 0 ? BishopMask[sq] : RookMask[sq]) |= mask;
+            (IsDiagonal(d) ? BishopMask[sq] : RookMask[sq]) |= mask;
         }
-        for (int i = 0; i < RayTable[sq][9].count; ++i) KnightMask[sq] |= SquareBit(RayTable[sq][9].squares[i]);
+        const Ray& jumps = RayTable[sq][KnightJump];
+        for (int i = 0; i < jumps.count; ++i) KnightMask[sq] |= SquareBit(jumps.squares[i]);
         const int f = FileOfSquare[sq], r = RankOfSquare[sq];
         PawnAttackMask[0][sq] = PawnAttackMask[1][sq] = 0;
         for (int df : {-1, 1}) {
@@ -92,10 +86,9 @@ void BuildMasks() {
         for (int b = 1; b <= 64; ++b) {
             BetweenMask[a][b] = LineMask[a][b] = 0;
             const int d = DirectionTable[a][b];
-            if (d < 1 || d > 8) continue;
-            const int opposite = (d + 3) % 8 + 1;
+            if (!IsLine(d)) continue;
             BetweenMask[a][b] = RayMask[a][d] & ~RayMask[b][d] & ~SquareBit(b);
-            LineMask[a][b] = RayMask[a][d] | RayMask[a][opposite] | SquareBit(a);
+            LineMask[a][b] = RayMask[a][d] | RayMask[a][Opposite(d)] | SquareBit(a);
         }
     }
 }

@@ -2,21 +2,20 @@
 #pragma once
 #include <cstdint>
 
+#include "position/geometry.h"
 #include "position/state.h"
 
 namespace position {
 
-// Directions: 1 east, 2 south-east, 3 south, 4 south-west, 5 west, 6 north-west,
-// 7 north, 8 north-east (odd: orthogonal, even: diagonal), 9 knight jumps.
+// The squares along each Direction from a square, nearest first; the knight's
+// jumps in a fixed order.
 struct Ray {
     int32_t count;
     int32_t squares[8];  // entries past `count` hold 0
 };
 
-extern Ray RayTable[65][10];
-extern int32_t DirectionTable[65][65];
-extern int32_t BishopDirections[4];  // 8, 2, 4, 6
-extern int32_t RookDirections[4];    // 5, 1, 7, 3
+extern Ray RayTable[65][10];          // [square][Direction]
+extern int32_t DirectionTable[65][65];  // the Direction from one square to another, 0 none
 
 constexpr int32_t FileOfSquare[65] = {
     0, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8,
@@ -38,7 +37,7 @@ extern uint64_t CastleKeyBlackKingSide;
 extern uint64_t CastleKeyBlackQueenSide;
 
 // Bitboard forms of the same geometry (bit sq-1 for square sq).
-extern uint64_t RayMask[65][9];      // squares of RayTable[sq][d], d = 1..8
+extern uint64_t RayMask[65][9];      // squares of RayTable[sq][d], d = East..NorthEast
 extern uint64_t KnightMask[65];
 extern uint64_t BishopMask[65];  // diagonal rays on an empty board
 extern uint64_t RookMask[65];    // orthogonal rays on an empty board

@@ -30,6 +30,34 @@ inline bool Reducible(const position::Move& m, bool first, bool late, int16_t de
            (late || HistoryTable[Ply][PieceTable[m.slot].kind][m.to] == 0);
 }
 
+// The move loop's loads of the children's table lines, moves taken from the top of
+// a list of n. A child's lines are asked for as if its move gave no check (checks
+// are rare), and again after the make when a check changes the child's kind. The
+// first child's load overlaps the make; from the second move on, the next child's
+// load overlaps this whole child's search, and is asked for once more after the
+// make, since that search may have pushed the lines out or changed the reduction.
+struct ChildLoads {
+    int n;
+    int16_t baseDepth;
+    int16_t quietDepth = 0;  // the depth of move i's child, were it no check
+
+    // Before the make of move i, with the loop's `reducible` and `late` for it.
+    [[gnu::always_inline]] void BeforeMake(MoveOrder& order, int i, const position::Move& m, bool reducible,
+                                           bool late) {
+        quietDepth = static_cast<int16_t>(baseDepth - reducible);
+        if (i == n) PrefetchChildOf(m, quietDepth);
+        if (i < n && i > 1) {
+            const position::Move& next = OrderedMove(order, i - 1);
+            PrefetchChildOf(next, static_cast<int16_t>(baseDepth - Reducible(next, false, late, baseDepth)));
+        }
+    }
+
+    // After the make and the check test, the child to be searched `depth` - 1 deep.
+    [[gnu::always_inline]] void AfterMake(int i, int16_t depth) const {
+        if (i != n || (depth > 1) != (quietDepth > 1)) PrefetchChild(position::PositionKey, depth);
+    }
+};
+
 }  // namespace
 
 int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeKind kind,
@@ -77,7 +105,7 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeK
             const int16_t v = PvSearch(static_cast<int16_t>(depth - RazorReduction), static_cast<int16_t>(razorBeta - 1),
                                        razorBeta, child, {false, false, isPv}, parentMoveCount);
             if (NodeLimitReached()) return 0;
-            if (AbortFlag) return 0;
+            if (Aborting()) return 0;
             if (v < razorBeta) {
                 StoreNoMove(entryDepth, v, hash::BoundExact);
                 return v;
@@ -141,6 +169,7 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeK
         OrderMovesLazily(order);
 
     const int16_t baseDepth = depth;
+    ChildLoads loads{n, baseDepth};
     bool raised = false;
     int16_t best = alpha;
     Move bestMove = list.moves[n];
@@ -157,27 +186,15 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeK
         const bool late = fromRoot > ReductionMinPlies && (!raised || alpha + 1 >= beta);
         const bool reducible = Reducible(m, i == n, late, depth);
 
-        // The child's lines are asked for as if the move gave no check (checks are
-        // rare), and again below when a check changes the child's kind. The first
-        // child's load overlaps the make; from the second move on, the next child's
-        // load overlaps this whole child's search; asked for once more after the
-        // make, since that search may have pushed them out or changed the reduction.
-        const int16_t quietDepth = static_cast<int16_t>(baseDepth - reducible);
-        if (i == n) PrefetchChild(MoveChildKey(m), quietDepth);
-        if (i < n && i > 1) {
-            const Move& next = OrderedMove(order, i - 1);
-            PrefetchChild(MoveChildKey(next), static_cast<int16_t>(baseDepth - Reducible(next, false, late, depth)));
-        }
-
+        loads.BeforeMake(order, i, m, reducible, late);
         MakeMove(from, to, PromotionArg(m));
-        if (i != n) PrefetchChild(PositionKey, quietDepth);
         const bool check = MoveGaveCheck(fullCheckTest, from, to);
 
         const bool reduced = reducible && !check;
         if (reduced) --depth;
         const bool childNull = !capture && !check;
         if (check && !raised && fromRoot < DepthMark + CheckExtensionPlies) ++depth;
-        if (check && (depth > 1) != (quietDepth > 1)) PrefetchChild(PositionKey, depth);
+        loads.AfterMake(i, depth);
 
         int16_t v = SearchChild(static_cast<int16_t>(depth - 1), alpha, beta, child, {childNull, check, isPv},
                                 raised, n);

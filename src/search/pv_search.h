@@ -15,6 +15,13 @@ struct NodeKind {
 };
 
 int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, bool inCheck);
+// The root of one MultiPV iteration, in one pass: the lower end of each move's window
+// is the score of the last of the best `count` found so far (never under `low`), so
+// every move that enters them gets its exact score. Fills lines and scores, best
+// first, and returns how many were found above `low` (0 when the search is stopped
+// before the iteration is done).
+int RootSearchMultiPv(int16_t depth, int count, PvLine* lines, int16_t* scores, bool inCheck, int16_t low,
+                      int16_t high);
 int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeKind kind,
                  int32_t parentMoveCount);
 int16_t Quiescence(int16_t alpha, int16_t beta, bool isPv);

@@ -14,10 +14,10 @@ namespace search {
 int16_t Quiescence(int16_t alpha, int16_t beta, bool isPv) {
     using namespace position;
 
-    if (AbortFlag) return 0;
+    if (Aborting()) return 0;
     if ((NodeCount & PollMask) == 0) {
         if (!PollInput()) {
-            AbortFlag = true;
+            StopAtLimit();
             return 0;
         }
         ReportQuiescenceProgress();
@@ -47,7 +47,7 @@ int16_t Quiescence(int16_t alpha, int16_t beta, bool isPv) {
     if (n == 0) return standPat;
     if (n >= 2) OrderCaptures();
     // The children's evaluation-cache lines load while the first of them is searched.
-    for (int i = n; i >= 1 && i > n - QuiescencePrefetchAhead; --i) hash::PrefetchEvalEntry(CaptureChildKey(list.moves[i]));
+    for (int i = n; i >= 1 && i > n - QuiescencePrefetchAhead; --i) PrefetchChildOf(list.moves[i], 0);
 
     bool raised = false;
     for (int i = n; i >= 1; --i) {

@@ -52,6 +52,10 @@ void AppendScore(std::string& text, int16_t score) {
     }
 }
 
+void AppendVariation(std::string& text, const std::string& variation) {
+    text.append(" pv ").append(variation, 0, variation.find_last_not_of(' ') + 1);
+}
+
 bool DueForProgress(uint64_t now) { return static_cast<int64_t>(now - LastInfoTime) >= ProgressIntervalMs; }
 
 }  // namespace
@@ -78,6 +82,10 @@ void ReportVariation(const PvLine& line, int16_t score, int moveNumber, const ch
     LastPvText = variation;
     platform::WriteLine(FormatPvInfo(variation, score, moveNumber, moveText));
     PvFirstMove = variation.substr(0, 5);
+}
+
+void ReportMultiPvLine(const PvLine& line, int16_t score, int index) {
+    platform::WriteLine(FormatMultiPvInfo(VariationText(line), score, index));
 }
 
 std::string FormatSearchInfo(int moveNumber, const char* moveText) {
@@ -120,7 +128,20 @@ std::string FormatPvInfo(const std::string& variation, int16_t score, int moveNu
     text.append(" nodes ").append(std::to_string(NodeCount));
     AppendSpeedAndFill(text, elapsed);
     // The kept variation ends in a blank; the line a client parses does not.
-    if (scored) text.append(" pv ").append(variation, 0, variation.find_last_not_of(' ') + 1);
+    if (scored) AppendVariation(text, variation);
+    return text;
+}
+
+std::string FormatMultiPvInfo(const std::string& variation, int16_t score, int index) {
+    const int32_t elapsed = ElapsedMs();
+    std::string text;
+    AppendDepths(text);
+    text.append(" multipv ").append(std::to_string(index));
+    AppendScore(text, score);
+    text.append(" time ").append(std::to_string(elapsed));
+    text.append(" nodes ").append(std::to_string(NodeCount));
+    AppendSpeedAndFill(text, elapsed);
+    AppendVariation(text, variation);
     return text;
 }
 

@@ -18,6 +18,9 @@ void ReportQuiescenceProgress();
 // to play (PvFirstMove).
 void ReportVariation(const PvLine& line, int16_t score, int moveNumber, const char* moveText);
 
+// One line of a MultiPV iteration: "info depth D seldepth S multipv I score ... pv ...".
+void ReportMultiPvLine(const PvLine& line, int16_t score, int index);
+
 // The builders behind them; they read the search state but change nothing.
 std::string FormatSearchInfo(int moveNumber, const char* moveText);
 std::string FormatQuiescenceInfo();
@@ -26,5 +29,6 @@ std::string VariationText(const PvLine& line);
 // The principal-variation line for `variation`; a score of NoScore leaves out both
 // the score and the variation.
 std::string FormatPvInfo(const std::string& variation, int16_t score, int moveNumber, const char* moveText);
+std::string FormatMultiPvInfo(const std::string& variation, int16_t score, int index);
 
 }  // namespace search

@@ -1,5 +1,6 @@
 // The root of one iteration: every root move searched, the principal variation
 // reported whenever the best move improves.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -24,11 +25,54 @@ void SetRootMoveText(int from, int to, uint8_t promo) {
 }
 
 // Principal-variation lines are printed from the third iteration of the game's
-// first search on (DepthMark starts at the root's ply).
-inline bool ReportsVariations() { return DepthMark > 2; }
+// first search on (DepthMark starts at the root's ply). A MultiPV search reports
+// its lines together, once each iteration is done.
+inline bool ReportsVariations() { return DepthMark > 2 && ActiveLimits.multiPv <= 1; }
+
+// Leaves in the list only the root moves "searchmoves" names.
+void KeepRootChoices(position::MoveList& list) {
+    const Limits& limits = ActiveLimits;
+    int kept = 0;
+    for (int i = 1; i <= list.count; ++i) {
+        const position::Move& m = list.moves[i];
+        const int from = position::PieceTable[m.slot].square;
+        if (ListsMove(limits.searchMoves, limits.searchMoveCount, from, m.to, m.promo)) list.moves[++kept] = m;
+    }
+    list.count = kept;
+}
+
+// The moves of the root in the order it searches them, narrowed by searchmoves; a
+// single legal reply is searched a ply deeper (a choice narrowed to one is not).
+// Null when the root has no legal move.
+position::MoveList* PrepareRootMoves(int16_t& depth) {
+    position::MoveList& list = position::GenerateMoves();
+    if (list.count == 0) return nullptr;
+    const bool singleReply = list.count == 1;
+    if (ActiveLimits.searchMoveCount > 0) KeepRootChoices(list);
+    if (singleReply)
+        ++depth;
+    else if (list.count > 1)
+        OrderMoves();
+    RootMoveCount = list.count;
+    return &list;
+}
 
 void ReportLine(const PvLine& line, int16_t score, int moveNumber) {
     ReportVariation(line, score, moveNumber, PlyMoveText[position::Ply]);
+}
+
+// Enters root move `i` of the list: its text and the progress line, the make, the
+// loads of the child's table lines. True when the move gives check.
+bool EnterRootMove(const position::Move& m, int i, int16_t depth) {
+    using namespace position;
+    const int from = PieceTable[m.slot].square;
+    RootMoveIndex = i;
+    SetRootMoveText(from, m.to, m.promo);
+    ReportProgress(platform::ClockMs());
+    const bool fullCheckTest = NeedsFullCheckTest(PieceTable[m.slot].kind, from, m.to, Board[m.to] != 0);
+    MakeMove(from, m.to, PromotionArg(m));
+    PrefetchChild(PositionKey, depth);
+    return MoveGaveCheck(fullCheckTest, from, m.to);
 }
 
 // Only the move of the table is wanted here; shallower records may still have one.
@@ -58,15 +102,13 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, boo
     InCheckAtPly[Ply] = inCheck;
     if (depth > 3) ProbeForRootMove(depth, alpha, beta);
 
-    MoveList& list = GenerateMoves();
+    MoveList* const moves = PrepareRootMoves(depth);
+    if (!moves) return inCheck ? MatedScore(PliesFromRoot()) : 0;
+    MoveList& list = *moves;
     const int n = list.count;
-    if (n == 0) return inCheck ? MatedScore(PliesFromRoot()) : 0;
-    if (n == 1)
-        ++depth;
-    else
-        OrderMoves();
-
-    RootMoveCount = n;
+    if (n == 0) return NoScore;
+    // A root narrowed to some of its moves has no value of its own to keep.
+    const bool narrowed = ActiveLimits.searchMoveCount > 0;
     const int16_t baseDepth = depth;
     bool raised = false;
     int16_t best = alpha;
@@ -81,16 +123,8 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, boo
     for (int i = n; i >= 1; --i) {
         const Move m = list.moves[i];
         const int from = PieceTable[m.slot].square;
-        const int to = m.to;
         depth = baseDepth;
-        RootMoveIndex = i;
-        SetRootMoveText(from, to, m.promo);
-        ReportProgress(platform::ClockMs());
-
-        const bool fullCheckTest = NeedsFullCheckTest(PieceTable[m.slot].kind, from, to, Board[to] != 0);
-        MakeMove(from, to, PromotionArg(m));
-        PrefetchChild(PositionKey, baseDepth);
-        const bool check = MoveGaveCheck(fullCheckTest, from, to);
+        const bool check = EnterRootMove(m, i, baseDepth);
 
         // Every root child is a principal-variation node until a move raises alpha.
         const int16_t v = SearchChild(static_cast<int16_t>(depth - 1), alpha, beta, child, {true, check, true},
@@ -105,7 +139,7 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, boo
             if (v >= beta) {
                 AddHistory(m, n - i);
                 UpdateKillersRoot(m);
-                StoreMove(entryDepth, beta, hash::BoundLower, m);
+                if (!narrowed) StoreMove(entryDepth, beta, hash::BoundLower, m);
                 return beta;
             }
             bestMove = m;
@@ -116,11 +150,53 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, boo
             if (ReportsVariations()) ReportLine(line, alpha, n - i + 1);
         }
     }
-    if (!AbortFlag && ReportsVariations()) ReportLine(line, alpha, n);
-    if (AbortFlag) return 0;
+    if (!Aborting() && ReportsVariations()) ReportLine(line, alpha, n);
+    if (Aborting()) return 0;
 
-    StoreNodeResult(entryDepth, originalAlpha, alpha, best, bestMove);
+    if (!narrowed) StoreNodeResult(entryDepth, originalAlpha, alpha, best, bestMove);
     return alpha;
+}
+
+int RootSearchMultiPv(int16_t depth, int count, PvLine* lines, int16_t* scores, bool inCheck, int16_t low,
+                      int16_t high) {
+    using namespace position;
+
+    if (!EnterNode<false>()) return 0;
+    HashMove.slot = NoMoveSlot;
+    InCheckAtPly[Ply] = inCheck;
+    if (depth > 3) ProbeForRootMove(depth, -ScoreLimit, ScoreLimit);
+    MoveList* const moves = PrepareRootMoves(depth);
+    if (!moves) return 0;
+    const MoveList& list = *moves;
+    const int n = list.count;
+
+    int filled = 0;
+    PvLine child;
+    for (int i = n; i >= 1; --i) {
+        const Move m = list.moves[i];
+        const int from = PieceTable[m.slot].square;
+        const bool check = EnterRootMove(m, i, depth);
+        // Until the best `count` are found every move above `low` gets its exact
+        // score; then a move needs one only when it beats the last of them (a scout
+        // first). A score at `high` or above is searched again without the ceiling.
+        const bool full = filled < count;
+        const int16_t floor = full ? low : std::max(low, scores[count - 1]);
+        int16_t v = SearchChild(static_cast<int16_t>(depth - 1), floor, high, child, {true, check, true}, !full, n);
+        if (!Unwinding() && v >= high && high < ScoreLimit)
+            v = SearchChild(static_cast<int16_t>(depth - 1), floor, ScoreLimit, child, {true, check, true}, false, n);
+        UnmakeMove();
+        if (Unwinding()) return 0;
+        if (v <= floor) continue;
+
+        int at = full ? filled++ : count - 1;
+        for (; at > 0 && scores[at - 1] < v; --at) {
+            scores[at] = scores[at - 1];
+            lines[at] = lines[at - 1];
+        }
+        scores[at] = v;
+        SetLine(lines[at], from, m, child);
+    }
+    return filled;
 }
 
 }  // namespace search

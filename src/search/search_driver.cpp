@@ -1,6 +1,8 @@
 // Iterative deepening with aspiration windows, and the move it hands back.
 #include "search/search_driver.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 #include "hash/trans_table.h"
@@ -13,8 +15,11 @@
 #include "position/moves.h"
 #include "search/margins.h"
 #include "search/pv_search.h"
+#include "search/reports.h"
+#include "search/scores.h"
 #include "search/search_node.h"
 #include "search/search_state.h"
+#include "search/strength.h"
 #include "search/time_control.h"
 
 namespace search {
@@ -47,33 +52,109 @@ bool IsLegalText(const std::string& text) {
     return position::ReadMoveText(text, from, to, promotion) && position::IsLegalMove(from, to, promotion);
 }
 
+// Whether `score` proves a mate in `moves` moves or fewer for the side to move.
+bool ProvesMate(int16_t score, int32_t moves) {
+    // In 64 bits: "mate 2147483647" asks for any mate, and must not overflow; and
+    // only a mate score proves a mate, however far the distance asked for.
+    const int64_t least = std::max<int64_t>(MateBound - (2 * int64_t{moves} - 1), MateReportThreshold);
+    return moves > 0 && score >= least && score <= MateBound;
+}
+
+// Whether searchmoves (when given) lists the legal move `m`.
+bool Allowed(const Limits& limits, const position::Move& m) {
+    return limits.searchMoveCount == 0 ||
+           ListsMove(limits.searchMoves, limits.searchMoveCount, position::PieceTable[m.slot].square, m.to, m.promo);
+}
+
+// The root moves the search may choose from: the legal ones, narrowed by searchmoves.
+int CountRootChoices(const Limits& limits) {
+    const position::MoveList& list = position::GenerateLegalMoves();
+    int count = 0;
+    for (int i = 1; i <= list.count; ++i) count += Allowed(limits, list.moves[i]);
+    return count;
+}
+
+// One MultiPV iteration, its lines reported best first. False, with the last
+// complete iteration's lines kept, when the search stopped before this one was done.
+bool SearchMultiPv(int16_t depth, int count) {
+    ThreadState& t = MainThread;
+    PvLine fresh[MaxRootChoices];
+    int16_t scores[MaxRootChoices];
+    // A window from a little under the last line's score to a little over the first
+    // line's, from the iteration before; the full window when lines fall out of it.
+    const bool aspire = t.multiPvCount == count && std::abs(t.multiPvScores[0]) < MateReportThreshold &&
+                        std::abs(t.multiPvScores[count - 1]) < MateReportThreshold;
+    const int16_t low = aspire ? static_cast<int16_t>(t.multiPvScores[count - 1] - AspirationMargin) : -ScoreLimit;
+    const int16_t high = aspire ? static_cast<int16_t>(t.multiPvScores[0] + AspirationMargin) : ScoreLimit;
+    const bool inCheck = position::InCheckAtPly[position::Ply];
+    int found = RootSearchMultiPv(depth, count, fresh, scores, inCheck, low, high);
+    if (found < count && aspire && !Unwinding())
+        found = RootSearchMultiPv(depth, count, fresh, scores, inCheck, -ScoreLimit, ScoreLimit);
+    if (found < count) return false;
+    t.multiPvCount = count;
+    for (int j = 0; j < count; ++j) {
+        t.multiPvLines[j] = fresh[j];
+        t.multiPvScores[j] = scores[j];
+        ReportMultiPvLine(fresh[j], scores[j], j + 1);
+    }
+    LastPvText = VariationText(fresh[0]);
+    PvFirstMove = LastPvText.substr(0, 5);
+    return true;
+}
+
+// A search of the strength asked for: fewer nodes, and its best moves to choose from.
+Limits WithStrength(const Limits& asked) {
+    Limits limits = asked;
+    // At the top of the scale the limit is the full strength.
+    if (limits.limitStrength && limits.elo >= StrongestLimitedElo) limits.limitStrength = false;
+    if (!limits.limitStrength) return limits;
+    const int32_t nodes = StrengthNodes(limits.elo);
+    if (limits.nodes <= 0 || limits.nodes > nodes) limits.nodes = nodes;
+    if (limits.multiPv < StrengthCandidates(limits.elo)) limits.multiPv = StrengthCandidates(limits.elo);
+    return limits;
+}
+
+// The weaker player's pick among the lines of the last complete iteration becomes
+// the line the answer is taken from.
+void ChooseWeakerLine(const Limits& limits, PvLine& line) {
+    ThreadState& t = MainThread;
+    if (t.multiPvCount == 0) return;
+    uint64_t seed = limits.seed;
+    const int pick = ChooseCandidate(t.multiPvScores, t.multiPvCount, limits.elo, seed);
+    line = t.multiPvLines[pick];
+    LastPvText = VariationText(line);
+    PvFirstMove = LastPvText.substr(0, 5);
+}
+
 }  // namespace
 
-std::string SearchDriver() {
+Result SearchDriver(const Limits& asked) {
     using namespace position;
+    const Limits limits = WithStrength(asked);
 
     // ---- preparation ----------------------------------------------------------------
     hash::SearchGeneration = Ply;
     InfoStartTime = platform::ClockMs();
     DepthMark = Ply;
     int16_t alpha = -ScoreLimit, beta = ScoreLimit;
-    TimeBudget = AllocateTime();
-    FirstIterationLimit = FirstIterationHardLimit(static_cast<int32_t>(TimeBudget));
-    FirstIterationCutShort = false;
-    SearchStartTime = InfoStartTime;
-    LastInfoTime = SearchStartTime;
+    ActiveLimits = limits;
+    Stopping = StopReason::None;
+    Control = SearchControl{};
+    Control.pondering = limits.ponder;
+    Control.infinite = limits.infinite;
+    Control.timeBudget = AllocateTime(limits, SideToMove());
+    Control.firstIterationLimit =
+        FirstIterationHardLimit(limits, SideToMove(), static_cast<int32_t>(Control.timeBudget));
+    Control.startTime = InfoStartTime;
+    LastInfoTime = InfoStartTime;
     int32_t iteration = 0;
     NodeCount = 0;
-    StoppedByCommand = false;
-    FirstIterationDone = false;
     platform::ConsoleSetup();
-    AbortFlag = false;
     InCheckAtPly[Ply] = KingAttacked(SideToMove());
     LastPvText.clear();
-    PonderMove.clear();
-    BestMovePlayed = false;
-    // The go command empties it too; a stale one must never name the move to play.
+    // A stale one must never name the move to play.
     PvFirstMove.clear();
+    MainThread.multiPvCount = 0;
     PrepareStackBound();
 
     PvLine line;
@@ -81,13 +162,29 @@ std::string SearchDriver() {
     line.moves[0].from = NoLineSquare;
 
     // ---- iterative deepening ----------------------------------------------------------
-    for (;;) {
+    const int lines = limits.multiPv > 1 ? std::min(limits.multiPv, CountRootChoices(limits)) : 1;
+    const bool multiPv = limits.multiPv > 1 && lines > 0;
+    while (multiPv) {
+        ++iteration;
+        IterationDepth = iteration;
+        SelDepth = 0;
+        const bool complete = SearchMultiPv(static_cast<int16_t>(iteration), lines);
+        Control.firstIterationDone = true;
+        if (complete || MainThread.multiPvCount > 0) line = MainThread.multiPvLines[0];
+        if (!complete) break;
+        ++DepthMark;
+        if (DepthMark - hash::SearchGeneration >= PlyLimit - 1) break;
+        if (limits.depth > 0 && iteration == limits.depth) break;
+        if (ProvesMate(MainThread.multiPvScores[0], limits.mate)) break;
+    }
+    while (!multiPv) {
         ++iteration;
         IterationDepth = iteration;
         SelDepth = 0;
         line.count = 0;
         const int16_t v = RootSearch(static_cast<int16_t>(iteration), alpha, beta, line, InCheckAtPly[Ply]);
-        FirstIterationDone = true;
+        Control.firstIterationDone = true;
+        const bool exact = v > alpha && v < beta && !Unwinding();
 
         // No re-search at the same depth: a failed bound is opened for the next one.
         if (v <= alpha) {
@@ -101,63 +198,68 @@ std::string SearchDriver() {
         }
 
         if (DepthMark - hash::SearchGeneration >= PlyLimit - 1) break;
-        if (StopSearch) break;
-        if (DepthLimit > 0 && iteration == DepthLimit) break;
+        if (Aborting()) break;
+        if (limits.depth > 0 && iteration == limits.depth) break;
         if (NodeLimitReached()) break;
-        if (AbortFlag) break;
+        if (exact && ProvesMate(v, limits.mate)) break;
     }
 
+    if (limits.limitStrength && multiPv) ChooseWeakerLine(limits, line);
+
     // ---- the result ---------------------------------------------------------------------
-    // The game record never outgrows what a position command accepts: at its end the
-    // engine still answers, but plays nothing.
-    const bool play = !StoppedByCommand && Ply < MaxGamePlies;
+    Result result;
+    result.reason = Stopping;
     // A first iteration cut short by its hard limit proves nothing about its moves
     // but the one it reported.
-    const bool unsearched = FirstIterationCutShort && PvFirstMove.empty();
+    const bool unsearched = Control.firstIterationCutShort && PvFirstMove.empty();
     if (line.moves[0].from == NoLineSquare || unsearched) {
         // The line never received a move: no legal move at all, or the search was
         // stopped before its first root move. Answer with the first legal move then.
         const MoveList& list = GenerateLegalMoves();
-        if (list.count == 0) return "0000";
-        const Move& m = list.moves[1];
-        const int from = PieceTable[m.slot].square;
-        const std::string text = MoveText(from, m.to, m.promo);
-        if (play) MakeMove(from, m.to, PromotionArg(m));
-        BestMovePlayed = play;
-        return text;
+        if (list.count == 0) {
+            result.bestMove = result.recordText = "0000";
+            return result;
+        }
+        // The first of them that the search was allowed to choose.
+        int first = 1;
+        while (first < list.count && !Allowed(limits, list.moves[first])) ++first;
+        const Move& m = list.moves[first];
+        result.from = PieceTable[m.slot].square;
+        result.to = m.to;
+        result.promotion = PromotionArg(m);
+        result.bestMove = result.recordText = MoveText(result.from, m.to, m.promo);
+        return result;
     }
 
     std::string best = TextOf(line.moves[0]);
-    if (line.count >= 2) PonderMove = TextOf(line.moves[1]);
-
-    int from = line.moves[0].from;
-    int to = line.moves[0].to;
-    int promotion = PromotionArg(line.moves[0].promo);
+    result.from = line.moves[0].from;
+    result.to = line.moves[0].to;
+    result.promotion = PromotionArg(line.moves[0].promo);
     // The move last reported to the interface is the one that counts.
     const std::string& reported = PvFirstMove;
     if (!reported.empty() && reported != best) {
         best = reported;
         int reportedFrom, reportedTo, reportedPromotion;
         if (ReadMoveText(reported, reportedFrom, reportedTo, reportedPromotion)) {
-            from = reportedFrom;
-            to = reportedTo;
-            promotion = reportedPromotion;
+            result.from = reportedFrom;
+            result.to = reportedTo;
+            result.promotion = reportedPromotion;
         }
     }
+    result.recordText = best;
+    result.bestMove = std::string(MoveWord(best));
 
-    MakeMove(from, to, promotion);
-    const std::string shown = ShownReply(MoveWord(best));
     // The expected reply is offered only when it can be played after the move.
+    MakeMove(result.from, result.to, result.promotion);
+    const std::string shown = ShownReply(result.bestMove);
     if (!shown.empty() && IsLegalText(shown)) {
-        PonderMove = shown;
-    } else if (!PonderMove.empty()) {
+        result.ponderMove = shown;
+    } else if (line.count >= 2) {
         const PvMove& reply = line.moves[1];
-        if (!IsLegalMove(reply.from, reply.to, PromotionArg(reply.promo)))
-            PonderMove.clear();
+        if (IsLegalMove(reply.from, reply.to, PromotionArg(reply.promo))) result.ponderMove = TextOf(reply);
     }
-    if (!play) UnmakeMove();
-    BestMovePlayed = play;
-    return best;
+    UnmakeMove();
+    return result;
 }
 
 }  // namespace search

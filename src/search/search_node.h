@@ -10,6 +10,7 @@
 #include "hash/trans_table.h"
 #include "platform/clock.h"
 #include "position/attacks.h"
+#include "position/make_move.h"
 #include "position/state.h"
 #include "search/margins.h"
 #include "search/gives_check.h"
@@ -22,21 +23,21 @@
 namespace search {
 
 inline bool NodeLimitReached() {
-    return NodeLimit > 0 && NodeCount >= static_cast<uint64_t>(NodeLimit);
+    return ActiveLimits.nodes > 0 && NodeCount >= static_cast<uint64_t>(ActiveLimits.nodes);
 }
 
 // A child's score is worthless once the search is unwinding.
-inline bool Unwinding() { return AbortFlag || NodeLimitReached(); }
+inline bool Unwinding() { return Aborting() || NodeLimitReached(); }
 
 // The first steps of a full-width node: nothing more once the search unwinds, the
 // poll every 2048 nodes (with the progress line when `reportAtPoll`), the node
 // counted. False when the node must return 0 at once.
 template <bool reportAtPoll>
 inline bool EnterNode() {
-    if (AbortFlag || NodeLimitReached()) return false;
+    if (Aborting() || NodeLimitReached()) return false;
     if ((NodeCount & PollMask) == 0) {
         if (!PollInput()) {
-            AbortFlag = true;
+            StopAtLimit();
             return false;
         }
         if (reportAtPoll) ReportProgress(platform::ClockMs());
@@ -52,6 +53,10 @@ inline bool EnterNode() {
 [[gnu::always_inline]] inline void PrefetchChild(uint64_t childKey, int16_t depth) {
     if (depth > 1) hash::PrefetchBucket(childKey);
     if (depth <= RazorDepthLimit) hash::PrefetchEvalEntry(childKey);
+}
+// The same for the child of `m`, not yet made; depth 0 for a quiescence child.
+[[gnu::always_inline]] inline void PrefetchChildOf(const position::Move& m, int16_t depth) {
+    PrefetchChild(position::ChildKey(m), depth);
 }
 
 // Mate-distance bounds: no line through here can beat a mate already this near the
@@ -78,7 +83,7 @@ inline bool MateDistanceCut(int32_t fromRoot, int16_t& alpha, int16_t& beta, int
 
 // The evaluation, or 0 once the search is aborting: an unwinding search neither
 // evaluates nor fills the caches.
-inline int16_t Evaluation() { return AbortFlag ? 0 : eval::Evaluate(); }
+inline int16_t Evaluation() { return Aborting() ? 0 : eval::Evaluate(); }
 
 // Material plus position, from the side to move's point of view.
 inline int16_t StaticValue() {
@@ -97,21 +102,6 @@ bool StackBoundReached();
 // of making a move. One compare on the usual path.
 inline bool AtStackBound() {
     return position::Ply >= PlyWatermark && StackBoundReached();
-}
-
-// Decided before the move: castling and the pawn moves that neither advance one
-// square nor capture on their destination (en passant, double steps) can give
-// checks that the quick test after the move misses.
-inline bool NeedsFullCheckTest(int kind, int from, int to, bool destinationOccupied) {
-    const int step = to - from;
-    if (kind == position::King) return step == 2 || step == -2;
-    if (kind == position::Pawn) return step != 8 && step != -8 && !destinationOccupied;
-    return false;
-}
-
-// Is the side now to move in check after the move from `from` to `to`?
-inline bool MoveGaveCheck(bool fullTest, int from, int to) {
-    return fullTest ? position::KingAttacked(position::SideToMove()) : GivesCheck(from, to);
 }
 
 // line := the move followed by the child's line, cut at the line's capacity.

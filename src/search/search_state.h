@@ -1,84 +1,104 @@
-// search/search_state.h — the state of a search, in one place: what the go command
-// sets, what the driver and the nodes keep while it runs, what its reports need,
-// and the ordering knowledge (killers, history) that carries over between searches.
+// search/search_state.h — the state of a search: its limits and control, shared by
+// whatever searches it, and what one search thread changes as it walks its tree.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "hash/trans_table.h"
 #include "position/state.h"
+#include "search/limits.h"
 
 namespace search {
 
-// ---- limits, set by the go command --------------------------------------------------
-extern int32_t WhiteTime, BlackTime;            // ms left on each clock
-extern int32_t WhiteIncrement, BlackIncrement;  // ms per move; movetime lands here
-extern bool FixedMoveTime;                      // "movetime": the clocks are not real
-extern int32_t DepthLimit;                      // 0 = none
-extern int32_t NodeLimit;                       // 0 = none
-extern bool InfiniteSearch;
-extern bool Pondering;
-extern uint64_t PonderStartTime;
+// ---- the running search: its limits and its control ------------------------------
+// The limits the driver was given, for the whole search.
+extern Limits ActiveLimits;
+// Set once something ends the running search; every node unwinds while it is set.
+extern StopReason Stopping;
+inline bool Aborting() { return Stopping != StopReason::None; }
+// A limit (time) ends the search, unless something else already has.
+inline void StopAtLimit() {
+    if (Stopping == StopReason::None) Stopping = StopReason::Limit;
+}
 
-// ---- control, while the search runs -------------------------------------------------
-extern int64_t TimeBudget;
-extern uint64_t SearchStartTime;
-extern uint64_t NodeCount;
-extern bool StopSearch;
-extern bool StoppedByCommand;
-extern bool AbortFlag;
-// Cleared by the driver when a search starts and set once its first iteration has
-// completed: until then only FirstIterationLimit can end a timed search, so that
-// every reply rests on a one-ply search whenever one can be had.
-extern bool FirstIterationDone;
-// The hard limit of a timed search's first iteration (ms from the start), and
-// whether the search ran into it.
-extern int64_t FirstIterationLimit;
-extern bool FirstIterationCutShort;
-// Set when "quit" (or the end of input) arrived during a search: every search still
-// to come before the engine ends stops at once.
-extern bool QuitRequested;
-// What the interface does with a line read during a search; false ends the search.
-// Installed by the command layer; while it is null the search reads no input.
-using InputLineHandler = bool (*)(const std::string& line);
-extern InputLineHandler HandleInputLine;
+struct SearchControl {
+    bool pondering = false;          // a ponder search not yet turned into a timed one
+    bool infinite = false;           // an infinite search that no stop has ended yet
+    uint64_t startTime = 0;          // ms, when the search began
+    int64_t timeBudget = 0;          // ms for this move
+    // Until the first iteration has completed only firstIterationLimit (ms from the
+    // start) can end a timed search, so that every reply rests on a one-ply search.
+    bool firstIterationDone = false;
+    int64_t firstIterationLimit = 0;
+    bool firstIterationCutShort = false;
+};
+extern SearchControl Control;
 
-// ---- the driver and the root ----------------------------------------------------------
+// Reads the input waiting during a search and acts on it; false when the search
+// must end. Installed by the command layer; while it is null the search reads no
+// input.
+using InputPump = bool (*)();
+extern InputPump PumpInput;
+
 constexpr int32_t PlyLimitDefault = 600;
 extern int32_t PlyLimit;
-extern int32_t DepthMark;
-extern int32_t RootMoveCount;
-extern int32_t RootMoveIndex;
-// Text of the root move being searched, indexed by Ply (only the root's is used).
-extern char PlyMoveText[position::StackPlies + 2][8];
-// The reply the engine expects to its move; empty when there is none.
-extern std::string PonderMove;
-// Whether the driver played its move on the board (not after stop or quit, nor
-// once the game holds the most plies a position command accepts).
-extern bool BestMovePlayed;
-// Plies below this one are known to be marked for the next position reset; the
-// first node that reaches it takes the slow path of StackBoundReached.
-extern int32_t PlyWatermark;
 
-// The move of the last probe that found one (slot NoMoveByte: none), read by move
-// ordering. One for the whole search: the razoring, null-move and internal searches
-// of a node overwrite it before the node orders its own moves, and the search's
-// node counts depend on exactly that.
-extern hash::HashMoveBytes HashMove;
+// ---- one search thread's own state ----------------------------------------------------
+// Everything a search changes as it walks its tree, in one object that a second
+// search thread can have a copy of; the tables every search shares (transposition
+// table, caches, board geometry) stay outside it. The names below are its fields.
+struct ThreadState {
+    uint64_t nodes = 0;
+    int32_t depthMark = 0;
+    int32_t rootMoveCount = 0;
+    int32_t rootMoveIndex = 0;
+    // Plies below this one are known to be marked for the next position reset; the
+    // first node that reaches it takes the slow path of StackBoundReached.
+    int32_t plyWatermark = 0;
+    // The move of the last probe that found one (slot NoMoveByte: none), read by move
+    // ordering. One for the whole search: the razoring, null-move and internal
+    // searches of a node overwrite it before the node orders its own moves, and the
+    // search's node counts depend on exactly that.
+    hash::HashMoveBytes hashMove = {hash::NoMoveByte, 0, 0};
 
-// ---- what the reports need --------------------------------------------------------------
-extern int32_t IterationDepth;
-extern int32_t SelDepth;
-extern uint64_t InfoStartTime;
-extern uint64_t LastInfoTime;
-extern std::string LastPvText;   // the variation last reported, each move followed by a blank
-extern std::string PvFirstMove;  // its first five characters: the move to play
+    // What the reports need.
+    int32_t iterationDepth = 0;
+    int32_t selDepth = 0;
+    uint64_t infoStartTime = 0;
+    uint64_t lastInfoTime = 0;
+    std::string lastPvText;   // the variation last reported, each move followed by a blank
+    std::string pvFirstMove;  // its first five characters: the move to play
 
-// ---- ordering knowledge -------------------------------------------------------------------
-// Killers per ply: whole move records (scores included); slot byte 255 = empty.
-extern position::Move KillerMoves[position::StackPlies + 2][2];
-// HistoryTable[ply][kind 1..6][square 1..64]; grows only, saturating at the maximum.
-extern int32_t HistoryTable[position::StackPlies + 2][7][65];
+    // The lines of the last iteration a MultiPV search completed, best first.
+    int32_t multiPvCount = 0;
+    PvLine multiPvLines[MaxRootChoices];
+    int16_t multiPvScores[MaxRootChoices];
+
+    // Text of the root move being searched, indexed by Ply (only the root's is used).
+    char plyMoveText[position::StackPlies + 2][8];
+    // Ordering knowledge that carries over between searches. Killers per ply: whole
+    // move records (scores included); slot byte 255 = empty.
+    position::Move killerMoves[position::StackPlies + 2][2];
+    // History[ply][kind 1..6][square 1..64]; grows only, saturating at the maximum.
+    int32_t historyTable[position::StackPlies + 2][7][65];
+};
+extern ThreadState MainThread;
+
+inline constexpr uint64_t& NodeCount = MainThread.nodes;
+inline constexpr int32_t& DepthMark = MainThread.depthMark;
+inline constexpr int32_t& RootMoveCount = MainThread.rootMoveCount;
+inline constexpr int32_t& RootMoveIndex = MainThread.rootMoveIndex;
+inline constexpr int32_t& PlyWatermark = MainThread.plyWatermark;
+inline constexpr hash::HashMoveBytes& HashMove = MainThread.hashMove;
+inline constexpr int32_t& IterationDepth = MainThread.iterationDepth;
+inline constexpr int32_t& SelDepth = MainThread.selDepth;
+inline constexpr uint64_t& InfoStartTime = MainThread.infoStartTime;
+inline constexpr uint64_t& LastInfoTime = MainThread.lastInfoTime;
+inline constexpr std::string& LastPvText = MainThread.lastPvText;
+inline constexpr std::string& PvFirstMove = MainThread.pvFirstMove;
+inline constexpr char (&PlyMoveText)[position::StackPlies + 2][8] = MainThread.plyMoveText;
+inline constexpr position::Move (&KillerMoves)[position::StackPlies + 2][2] = MainThread.killerMoves;
+inline constexpr int32_t (&HistoryTable)[position::StackPlies + 2][7][65] = MainThread.historyTable;
 
 // Clears killers, history and move texts of plies 0..highest (the position reset).
 void ClearPlyTables(int highest);

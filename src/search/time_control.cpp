@@ -1,9 +1,6 @@
 #include "search/time_control.h"
 
-#include <string>
-
 #include "platform/clock.h"
-#include "platform/console.h"
 #include "position/state.h"
 #include "search/margins.h"
 #include "search/search_state.h"
@@ -24,36 +21,34 @@ constexpr int64_t MinimumReserveMs = 50;
 constexpr int64_t FirstIterationClockDivisor = 10;
 constexpr int64_t FirstIterationMinimumMs = 10;
 
-int64_t MoverClock() {
-    return (position::PositionFlags & position::BlackToMove) ? BlackTime : WhiteTime;
-}
+int64_t MoverClock(const Limits& limits, int side) { return side ? limits.blackTime : limits.whiteTime; }
 
-int64_t MoverIncrement() {
-    return (position::PositionFlags & position::BlackToMove) ? BlackIncrement : WhiteIncrement;
+int64_t MoverIncrement(const Limits& limits, int side) {
+    return side ? limits.blackIncrement : limits.whiteIncrement;
 }
 
 }  // namespace
 
-int32_t AllocateTime() {
-    const int64_t time = MoverClock();
-    const int64_t increment = MoverIncrement();
+int32_t AllocateTime(const Limits& limits, int side) {
+    if (limits.fixedMoveTime)
+        return static_cast<int32_t>(limits.moveTime > 0 ? limits.moveTime * IncrementPercent / 100 : 0);
+    const int64_t time = MoverClock(limits, side);
+    const int64_t increment = MoverIncrement(limits, side);
     // Either side's increment switches to the increment formula, but it is always
     // the side to move's own increment (possibly 0) that is counted.
     int64_t budget = time / ClockDivisor;
-    if (WhiteIncrement > 0 || BlackIncrement > 0) budget += increment * IncrementPercent / 100;
-    if (!FixedMoveTime) {
-        const int64_t cap = time > MinimumReserveMs ? time - MinimumReserveMs : 0;
-        if (budget > cap) budget = cap;
-    }
+    if (limits.whiteIncrement > 0 || limits.blackIncrement > 0) budget += increment * IncrementPercent / 100;
+    const int64_t cap = time > MinimumReserveMs ? time - MinimumReserveMs : 0;
+    if (budget > cap) budget = cap;
     return static_cast<int32_t>(budget);
 }
 
-int64_t FirstIterationHardLimit(int32_t budget) {
+int64_t FirstIterationHardLimit(const Limits& limits, int side, int32_t budget) {
     int64_t limit;
-    if (FixedMoveTime) {
-        limit = MoverIncrement();  // the move time
+    if (limits.fixedMoveTime) {
+        limit = limits.moveTime;
     } else {
-        const int64_t time = MoverClock();
+        const int64_t time = MoverClock(limits, side);
         limit = budget > time / FirstIterationClockDivisor ? budget : time / FirstIterationClockDivisor;
         if (limit > time - MinimumReserveMs) limit = time - MinimumReserveMs;
     }
@@ -61,58 +56,37 @@ int64_t FirstIterationHardLimit(int32_t budget) {
 }
 
 bool WithinTimeBudget(uint64_t now) {
-    if (InfiniteSearch || DepthLimit > 0 || NodeLimit > 0 || Pondering) return true;
+    if (Control.infinite || ActiveLimits.depth > 0 || ActiveLimits.nodes > 0 || Control.pondering ||
+        ActiveLimits.untilMate)
+        return true;
     // Signed arithmetic: a negative budget (from a negative clock or increment)
     // is used up at once instead of counting as a huge one.
-    const int64_t elapsed = static_cast<int64_t>(now - SearchStartTime);
-    if (!FirstIterationDone) {
-        if (elapsed < FirstIterationLimit) return true;
-        FirstIterationCutShort = true;
+    const int64_t elapsed = static_cast<int64_t>(now - Control.startTime);
+    if (!Control.firstIterationDone) {
+        if (elapsed < Control.firstIterationLimit) return true;
+        Control.firstIterationCutShort = true;
         return false;
     }
-    const int64_t remaining = TimeBudget - elapsed;
-    return elapsed < TimeBudget * UsablePercent / 100 && remaining > MinimumReserveMs;
+    const int64_t remaining = Control.timeBudget - elapsed;
+    return elapsed < Control.timeBudget * UsablePercent / 100 && remaining > MinimumReserveMs;
 }
 
-void StopByCommand() {
-    InfiniteSearch = false;
-    Pondering = false;
-    StoppedByCommand = true;
-    DepthLimit = 0;
-    NodeLimit = 0;
-    StopSearch = true;
+void StopByCommand(StopReason reason) {
+    Control.infinite = false;
+    Control.pondering = false;
+    if (Stopping != StopReason::Quit) Stopping = reason;
 }
 
 void PonderHit() {
-    TimeBudget += static_cast<int64_t>((platform::ClockMs() - PonderStartTime) / 2);
-    Pondering = false;
-    StoppedByCommand = false;
+    if (!Control.pondering) return;
+    Control.timeBudget += static_cast<int64_t>((platform::ClockMs() - Control.startTime) / 2);
+    Control.pondering = false;
 }
 
 bool PollInput() {
-    // Once quit has been read, every search still to come before it ends at once.
-    if (QuitRequested) {
-        StopByCommand();
-        return false;
-    }
     if (!WithinTimeBudget(platform::ClockMs())) return false;
-    if (NodeCount % InputPollInterval != 0 || !HandleInputLine) return true;
-
-    // Every line already waiting, so that a stop behind other lines is not delayed.
-    while (platform::InputAvailable()) {
-        const std::string line = platform::ReadInput();
-        if (!line.empty()) {
-            if (!HandleInputLine(line)) return false;
-            continue;
-        }
-        // The end of input ends the search like quit: nobody is left to send stop.
-        if (platform::InputEnded()) {
-            QuitRequested = true;
-            StopByCommand();
-            return false;
-        }
-    }
-    return true;
+    if (NodeCount % InputPollInterval != 0 || !PumpInput) return true;
+    return PumpInput();
 }
 
 }  // namespace search

@@ -17,7 +17,7 @@ namespace uci {
 
 int RunBench(int shallower) {
     // The bench reads no input: nothing may stop or steer its searches.
-    search::HandleInputLine = nullptr;
+    search::PumpInput = nullptr;
     constexpr int count = sizeof BenchPositions / sizeof BenchPositions[0];
     uint64_t nodes = 0;
     hash::MakeTablesResident();

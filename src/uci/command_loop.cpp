@@ -1,41 +1,25 @@
 // The command loop: one line at a time, until quit or the end of input.
 #include "uci/command_loop.h"
 
-#include <utility>
+#include <string>
 
 #include "platform/console.h"
 #include "search/search_state.h"
+#include "uci/input_pump.h"
 #include "uci/interpreter.h"
+#include "uci/options.h"
+#include "uci/version.h"
 
 namespace uci {
 
-std::deque<std::string> PendingLines;
-
-namespace {
-
-constexpr const char* Banner = "Torvanell v2.2.1_x64 2026-12-22, by Veldrane";
-
-// Lines held back during a search come before anything still unread.
-bool NextLine(std::string& line) {
-    if (!PendingLines.empty()) {
-        line = std::move(PendingLines.front());
-        PendingLines.pop_front();
-        return true;
-    }
-    if (!platform::InputAvailable()) return false;
-    line = platform::ReadInput();
-    return true;
-}
-
-}  // namespace
-
 void CommandLoop() {
     platform::ConsoleSetup();
-    search::HandleInputLine = InterpretDuringSearch;
-    platform::WriteLine(Banner);
+    search::PumpInput = PumpDuringSearch;
+    DrawGameSeed();
+    platform::WriteLine(std::string(EngineName) + " " + ReleaseDate + ", by Veldrane");
     std::string line;
     for (;;) {
-        if (!NextLine(line)) {
+        if (!NextCommand(line)) {
             platform::IdleSleep();
             continue;
         }
@@ -43,7 +27,7 @@ void CommandLoop() {
         InterpretCommand(line);
         // A quit (or the end of input) read during a search ends us once the lines
         // that came before it have been carried out.
-        if (PendingLines.empty() && (search::QuitRequested || platform::InputEnded())) break;
+        if (PendingLines.empty() && (QuitRequested || platform::InputEnded())) break;
     }
 }
 

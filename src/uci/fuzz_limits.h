@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "search/search_state.h"
+#include "search/limits.h"
 
 namespace uci {
 
@@ -13,8 +13,8 @@ constexpr int32_t FuzzPerftDepthCap = 3;
 
 // A node limit also keeps the clock out of the search, so that every run of an
 // input searches exactly the same tree.
-inline void BoundSearchForFuzzing() {
-    if (search::NodeLimit <= 0 || search::NodeLimit > FuzzNodeCap) search::NodeLimit = FuzzNodeCap;
+inline void BoundSearchForFuzzing(search::Limits& limits) {
+    if (limits.nodes <= 0 || limits.nodes > FuzzNodeCap) limits.nodes = FuzzNodeCap;
 }
 
 inline int32_t BoundPerftForFuzzing(int32_t depth) { return depth > FuzzPerftDepthCap ? FuzzPerftDepthCap : depth; }

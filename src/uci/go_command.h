@@ -1,9 +1,10 @@
-// uci/go_command.h — "go" and its best-move reply, and the search commands that
-// arrive between searches (ponderhit, stop).
+// uci/go_command.h — "go": its limits, the search, the move played, the reply.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "search/limits.h"
 
 namespace uci {
 
@@ -13,19 +14,10 @@ std::string GoValueText(std::string_view line, std::string_view keyword);
 // That word as a signed 32-bit integer, or `fallback` when it is missing or not one.
 int32_t ReadGoValue(std::string_view line, std::string_view keyword, int32_t fallback);
 
-// Sets the limits and control variables of the search from a "go" line.
-void SetGoLimits(std::string_view line);
+// The limits a "go" line asks for.
+search::Limits GoLimits(std::string_view line);
 
-// Runs the search a "go" line asks for and writes its "bestmove" line.
+// Runs the search a "go" line asks for, plays its move and writes its "bestmove" line.
 void GoCommand(std::string_view line);
-
-// Reads input, as a running search does, until "stop", "quit", "ponderhit" or the
-// end of input: what an infinite or ponder search that has finished does before it
-// may answer.
-void AwaitStopOrPonderHit();
-
-// "ponderhit" and "stop" (or a line beginning with "quit") read between searches.
-void PonderHitCommand();
-void StopCommand();
 
 }  // namespace uci

@@ -1,6 +1,7 @@
 // Process entry: the arguments, set-up, the command loop (or the bench), release.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "hash/trans_table.h"
@@ -10,19 +11,20 @@
 #include "uci/bench.h"
 #include "uci/command_loop.h"
 #include "uci/game_record.h"
+#include "uci/version.h"
 
 namespace {
 
 constexpr int UsageError = 2;
 
 constexpr const char* Usage =
-    "Usage: torvanell [bench [N] | --help | --version]\n"
+    "Usage: torvanell [bench [N] | -h | --help | -v | --version]\n"
     "A UCI chess engine. Without arguments it reads UCI commands on standard input\n"
     "(\"uci\", \"position startpos\", \"go depth 10\", \"quit\"); chess GUIs start it so.\n"
-    "  bench [N]   searches fixed positions, each N plies shallower (default 0), and\n"
-    "              ends with \"<nodes> nodes <speed> nps\"\n"
-    "  --help      this text\n"
-    "  --version   the version and the kind of build";
+    "  bench [N]      searches fixed positions, each N plies shallower (default 0),\n"
+    "                 and ends with \"<nodes> nodes <speed> nps\"\n"
+    "  -h, --help     this text\n"
+    "  -v, --version  the version and the kind of build";
 
 enum class Mode { Play, Bench, Help, Version, Wrong };
 
@@ -37,8 +39,8 @@ Mode ModeOf(int argc, char** argv) {
     if (argc == 1) return Mode::Play;
     const std::string_view first = argv[1];
     if (first == "bench" && (argc == 2 || (argc == 3 && IsCount(argv[2])))) return Mode::Bench;
-    if (argc == 2 && first == "--help") return Mode::Help;
-    if (argc == 2 && first == "--version") return Mode::Version;
+    if (argc == 2 && (first == "-h" || first == "--help")) return Mode::Help;
+    if (argc == 2 && (first == "-v" || first == "--version")) return Mode::Version;
     return Mode::Wrong;
 }
 
@@ -58,7 +60,9 @@ int main(int argc, char** argv) {
     const Mode mode = ModeOf(argc, argv);
     switch (mode) {
         case Mode::Help: WriteText(Usage); return 0;
-        case Mode::Version: WriteText("Torvanell " TORVANELL_VERSION " (" TORVANELL_BUILD ")"); return 0;
+        case Mode::Version:
+            WriteText(std::string("Torvanell ") + uci::Version + " (" + uci::BuildKind + ")");
+            return 0;
         case Mode::Wrong:
             std::fputs("torvanell: cannot use the arguments", stderr);
             for (int i = 1; i < argc; ++i) std::fprintf(stderr, " \"%s\"", argv[i]);

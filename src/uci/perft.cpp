@@ -96,11 +96,11 @@ void PerftCommand(std::string_view line) {
         return;
     }
     search::NodeCount = 0;
-    search::SearchStartTime = platform::ClockMs();
+    const uint64_t start = platform::ClockMs();
     hash::SearchGeneration = position::Ply;
     position::TouchPly(position::Ply + depth + 1);
     Perft(depth);
-    platform::WriteLine(PerftSummary(search::NodeCount, platform::ClockMs() - search::SearchStartTime));
+    platform::WriteLine(PerftSummary(search::NodeCount, platform::ClockMs() - start));
 }
 
 }  // namespace uci

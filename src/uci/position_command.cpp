@@ -54,23 +54,19 @@ void MoveListForm(std::string_view line) {
 }  // namespace
 
 void PlayMoveText(std::string_view text) {
-    size_t i = 0;
     for (;;) {
         // The stack keeps room for a search above the last game ply.
         if (position::Ply >= position::MaxGamePlies) return;
+        const std::string_view word = TakeWord(text);
+        if (word.empty()) return;
         int from, to, promo;
-        if (i >= text.size() || !position::ReadMoveText(text.substr(i), from, to, promo)) return;
         // Only a move the position really allows reaches MakeMove, whose contract
         // assumes a legal move.
-        if (!position::IsLegalMove(from, to, promo)) return;
+        if (!ReadMoveWord(word, from, to, promo) || !position::IsLegalMove(from, to, promo)) return;
         position::MakeMove(from, to, promo);
-        GameMoves.append(text.substr(i, 4));
-        if (promo != -1) {
-            GameMoves.push_back(text[i + 4]);
-            ++i;
-        }
+        // The word as it came: a GUI that repeats its own text continues the game.
+        GameMoves.append(word);
         GameMoves.push_back(' ');
-        i += 5;
     }
 }
 

@@ -7,6 +7,8 @@
 #include "position/state.h"
 #include "search/search_state.h"
 #include "uci/game_record.h"
+#include "uci/input_pump.h"
+#include "uci/options.h"
 
 namespace uci {
 
@@ -22,8 +24,8 @@ void RestoreStartupState() {
     search::HashMove = hash::HashMoveBytes{hash::NoMoveByte, 0, 0};
     hash::SearchGeneration = 0;
     eval::LazyEvalMargin = eval::LazyEvalMarginAtStartup;
-    search::QuitRequested = false;
-    search::PonderMove.clear();
+    QuitRequested = false;
+    Options = EngineOptions{};
     search::LastPvText.clear();
     search::PvFirstMove.clear();
     ResetGame();

@@ -14,6 +14,7 @@
 #include "position/tables.h"
 #include "search/search_state.h"
 #include "uci/command_loop.h"
+#include "uci/input_pump.h"
 #include "uci/game_record.h"
 #include "uci/startup_state.h"
 
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hash::ResizeHashTables(StartupHashMegabytes);
     uci::RestoreStartupState();
     uci::PendingLines.clear();
-    search::QuitRequested = false;
+    uci::QuitRequested = false;
     platform::fuzz_console::SetInput(data, size);
 
     uci::CommandLoop();

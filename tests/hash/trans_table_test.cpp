@@ -230,13 +230,9 @@ TEST_F(HashTest, HashOptionKeepingTheBucketCountKeepsEverything) {
     EXPECT_EQ(HashFilled, 0u);
 }
 
-TEST_F(HashTest, HashOptionKeepsTheTablesItHasWhenMemoryIsShort) {
+TEST_F(HashTest, HashOptionTakesTheLargestHalvingThatFitsWhenMemoryIsShort) {
     // The sanitizers reserve address space of their own; a cap on it breaks them.
     if (testing_engine::Sanitized()) GTEST_SKIP();
-    position::PositionKey = KeyInBucket(Bucket, 1);
-    StoreHash(3, 1, BoundExact, 255, 0, 0);
-    const HashBucket* table = TransTable;
-
     rlimit saved;
     ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
     long pages = 0;
@@ -244,20 +240,30 @@ TEST_F(HashTest, HashOptionKeepsTheTablesItHasWhenMemoryIsShort) {
     ASSERT_NE(statm, nullptr);
     ASSERT_EQ(std::fscanf(statm, "%ld", &pages), 1);
     std::fclose(statm);
-    // Room for the 64 MB tables beside the present ones, not for 4 GB.
+    // Room for 256 MB beside the present 128 MB tables: 4096 .. 512 do not fit even
+    // without them, 256 fits only once they are given up.
     rlimit tight = saved;
     tight.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (256u << 20);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
-    ResizeHashTables(4096);
-    const int32_t bucketsAfterFailure = HashBuckets;
-    const bool tableKept = TransTable == table;
-    ResizeHashTables(64);
-    const int32_t bucketsAfterSmaller = HashBuckets;
+    const int32_t hadForLargest = ResizeHashTables(4096);
+    const int32_t bucketsForLargest = HashBuckets;
+    // A size that fits is had as asked; one too large again halves down to what
+    // fits once the tables in use are given up.
+    const int32_t hadForSmaller = ResizeHashTables(64);
+    const int32_t bucketsForSmaller = HashBuckets;
+    const int32_t hadForTooLarge = ResizeHashTables(2048);
     setrlimit(RLIMIT_AS, &saved);
 
-    EXPECT_EQ(bucketsAfterFailure, 1603704);
-    EXPECT_TRUE(tableKept);
-    EXPECT_EQ(bucketsAfterSmaller, 616809);
+    EXPECT_EQ(hadForLargest, 256);
+    EXPECT_EQ(bucketsForLargest, 3577494);
+    EXPECT_EQ(hadForSmaller, 64);
+    EXPECT_EQ(bucketsForSmaller, 616809);
+    EXPECT_EQ(hadForTooLarge, 256);
+    EXPECT_EQ(HashBuckets, 3577494);
+    // The tables had work as any others.
+    position::PositionKey = KeyInBucket(HashBuckets - 1, 1);
+    StoreHash(3, 21, BoundExact, 255, 0, 0);
+    EXPECT_EQ(ProbeHash(3, -100, 100).score, 21);
 }
 
 TEST_F(HashTest, ClearEmptiesAllThreeTablesAtTheirSizes) {

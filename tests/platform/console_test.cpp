@@ -8,13 +8,14 @@
 
 #include "engine_process.h"
 #include "sanitized.h"
+#include "uci/version.h"
 
 using testing_engine::EngineProcess;
 
 namespace {
 
 const std::vector<std::string> Identification = {
-    "id name Torvanell v2.2.1_x64", "id author Veldrane",
+    std::string("id name ") + uci::EngineName, "id author Veldrane",
     "option name Hash type spin default 128 min 16 max 4096", "option name Ponder type check default true"};
 
 // The lines that follow the banner until the engine's output ends.

@@ -4,6 +4,7 @@
 
 #include "position/bitboards.h"
 #include "position/make_move.h"
+#include "position/move_effect.h"
 #include "position/tables.h"
 #include "position_fixture.h"
 #include "sanitized.h"
@@ -78,12 +79,18 @@ struct Walk {
             const Move m = list.moves[i];
             const Snapshot before = Snapshot::Take();
             const int from = PieceTable[m.slot].square;
-            // The key the searches prefetch with, worked out before the move.
-            const uint64_t childKey = captures ? CaptureChildKey(m) : MoveChildKey(m);
+            // The key the searches prefetch with, worked out before the move: exact
+            // but for the second man of castling and en passant, and for the castling
+            // rights a capture make keeps.
+            const uint64_t childKey = ChildKey(m);
+            const int kind = PieceTable[m.slot].kind;
+            const bool secondMan = (kind == King && (m.to == from + 2 || m.to == from - 2)) ||
+                                   (kind == Pawn && m.to == EnPassantSquare);
+            const bool keptRights = captures && (RightsLost(from, m.to) & PositionFlags);
             if (captures) MakeCapture(from, m.to, PromotionArg(m));
             else MakeMove(from, m.to, PromotionArg(m));
             if (Ply != before.ply + 1) Fail("ply");
-            if (PositionKey != childKey) Fail("key worked out before the move");
+            if (!secondMan && !keptRights && PositionKey != childKey) Fail("key worked out before the move");
             Run(depth - 1, made + 1, captures);
             UnmakeMove();
             if (!(Snapshot::Take() == before)) Fail("unmake");

@@ -16,7 +16,6 @@ int16_t Quiesce(int16_t alpha, int16_t beta, int nodes = 0) {
     else
         LimitDepth(1);
     search::NodeCount = 1;  // off the poll, which has nothing to do here
-    search::AbortFlag = false;
     search::PrepareStackBound();
     return search::Quiescence(alpha, beta, false);
 }
@@ -41,10 +40,10 @@ TEST(Quiescence, WithoutCapturesReturnsTheStandPatEvenBelowAlpha) {
 
 TEST(Quiescence, AnAbortingSearchNeitherEvaluatesNorFillsTheCache) {
     ASSERT_TRUE(StartFrom("4k3/8/8/8/8/8/8/QQQ1K3 w - - 0 1"));
-    search::AbortFlag = true;
+    search::Stopping = search::StopReason::Limit;
     EXPECT_EQ(search::Evaluation(), 0);
     EXPECT_EQ(search::StaticValue(), position::MaterialBalance);
-    search::AbortFlag = false;
+    search::Stopping = search::StopReason::None;
     EXPECT_EQ(hash::ProbeEvalCache(), hash::CacheMiss);
     EXPECT_NE(search::Evaluation(), 0);
     EXPECT_NE(hash::ProbeEvalCache(), hash::CacheMiss);

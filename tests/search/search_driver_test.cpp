@@ -65,7 +65,7 @@ TEST(RootSearch, ExtendsASingleLegalReply) {
     EXPECT_EQ(search::SelDepth, 2);
 }
 
-TEST(SearchDriver, PlaysTheMateItFinds) {
+TEST(SearchDriver, FindsTheMateAndLeavesTheBoardAsItWas) {
     const struct {
         const char* fen;
         const char* move;
@@ -75,14 +75,16 @@ TEST(SearchDriver, PlaysTheMateItFinds) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(StartFrom(c.fen));
-        const int ply = position::Ply;
+        const Snapshot before = Snapshot::Take();
         const SearchResult r = GoDepth(5);
         EXPECT_EQ(Trimmed(r.best), c.move) << c.fen;
-        EXPECT_EQ(position::Ply, ply + 1) << "the move is played";
+        EXPECT_EQ(r.result.bestMove, c.move) << c.fen;
+        EXPECT_EQ(r.result.reason, search::StopReason::None) << c.fen;
+        EXPECT_TRUE(Snapshot::Take() == before) << "the caller plays the move";
     }
     // After Ra8 the side to move is mated.
     ASSERT_TRUE(StartFrom(BackRankMate));
-    GoDepth(4);
+    PlayResult(GoDepth(4));
     EXPECT_TRUE(position::KingAttacked(position::SideToMove()));
     EXPECT_EQ(position::CountLegalMoves(), 0);
 }
@@ -91,8 +93,7 @@ TEST(SearchDriver, AnswersNullMoveWhenTheRootHasNoMove) {
     for (const char* fen : {Checkmated, Stalemated}) {
         ASSERT_TRUE(StartFrom(fen));
         const Snapshot before = Snapshot::Take();
-        uci::SetGoLimits("go");  // no limit: ends through the iteration bound
-        const SearchResult r = RunDriver();
+        const SearchResult r = RunDriver("go");  // no limit: ends through the iteration bound
         EXPECT_EQ(r.best, "0000") << fen;
         EXPECT_EQ(r.ponder, "") << fen;
         EXPECT_TRUE(Snapshot::Take() == before) << fen;
@@ -105,23 +106,22 @@ TEST(SearchDriver, StopBeforeTheFirstMoveAnswersTheFirstLegalMoveWithoutPlayingI
     const std::string first = FirstLegalMove();
     const Snapshot before = Snapshot::Take();
     SendInput("stop\n");
-    uci::SetGoLimits("go infinite");
-    const SearchResult r = RunDriver();
+    const SearchResult r = RunDriver("go infinite");
     EXPECT_EQ(r.best, first);
     EXPECT_EQ(r.ponder, "");
-    EXPECT_TRUE(search::StoppedByCommand);
+    EXPECT_EQ(r.result.reason, search::StopReason::Command);
     EXPECT_TRUE(Snapshot::Take() == before);
 }
 
-TEST(SearchDriver, NodeLimitUnwindsToTheRootAndPlaysTheMove) {
+TEST(SearchDriver, NodeLimitUnwindsToTheRoot) {
     ASSERT_TRUE(StartFrom(Kiwipete));
     const Snapshot before = Snapshot::Take();
-    LimitNodes(20000);
-    const SearchResult r = RunDriver();
+    const SearchResult r = RunDriver("go nodes 20000");
     EXPECT_EQ(r.nodes, 20000u) << "every level stops at the limit";
-    ASSERT_EQ(position::Ply, before.ply + 1);
-    position::UnmakeMove();
+    EXPECT_EQ(r.result.reason, search::StopReason::None);
     EXPECT_TRUE(Snapshot::Take() == before);
+    PlayResult(r);
+    EXPECT_EQ(position::Ply, before.ply + 1);
 }
 
 TEST(SearchDriver, SameSearchSameNodesAndLines) {
@@ -170,8 +170,17 @@ TEST(SearchDriver, StaysWithinThePerPlyStackAtTheEndOfAVeryLongGame) {
     EXPECT_EQ(legal.count(Trimmed(r.best)), 1u) << r.best;
     // Nodes reached the stack's last usable ply and none went past it.
     EXPECT_EQ(search::SelDepth, StackPlies - 1 - root);
-    // A game this long is past what a position command accepts: nothing is played.
     EXPECT_EQ(Ply, root);
-    EXPECT_FALSE(search::BestMovePlayed);
+    // A game this long is past what a position command accepts: the go command
+    // answers but plays nothing.
+    std::fflush(stdout);
+    const int saved = dup(1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    uci::GoCommand("go depth 2");
+    dup2(saved, 1);
+    close(saved);
+    close(null);
+    EXPECT_EQ(Ply, root);
     ResetPosition();
 }

@@ -15,6 +15,7 @@
 #include "uci/game_record.h"
 #include "position/position_fixture.h"
 #include "position/attacks.h"
+#include "position/make_move.h"
 #include "position/setup.h"
 #include "position/state.h"
 #include "search/pv_search.h"
@@ -55,30 +56,42 @@ inline bool StartFrom(const std::string& fen) {
     return position::ParseFen(fen);
 }
 
-// The limits and control variables as the go command sets them for "go depth N"
-// or "go nodes N".
-inline void LimitDepth(int depth) { uci::SetGoLimits("go depth " + std::to_string(depth)); }
-inline void LimitNodes(int nodes) { uci::SetGoLimits("go nodes " + std::to_string(nodes)); }
+// The limits of a "go" line, and a running search's control as the driver sets it
+// up, for entering the nodes directly.
+inline void SetUpSearch(const std::string& go) {
+    search::ActiveLimits = uci::GoLimits(go);
+    search::Stopping = search::StopReason::None;
+    search::Control = search::SearchControl{};
+}
+inline void LimitDepth(int depth) { SetUpSearch("go depth " + std::to_string(depth)); }
+inline void LimitNodes(int nodes) { SetUpSearch("go nodes " + std::to_string(nodes)); }
 
 struct SearchResult {
-    std::string best;    // the driver's text
-    std::string ponder;  // PonderMove
+    search::Result result;
+    std::string best;    // the move as the game record keeps it
+    std::string ponder;  // the expected reply
     std::string output;  // everything written to standard output
     uint64_t nodes;
 };
 
-// Runs the driver with standard output caught.
-inline SearchResult RunDriver() {
+// Plays the move a search handed back, as the go command does.
+inline void PlayResult(const SearchResult& r) {
+    position::MakeMove(r.result.from, r.result.to, r.result.promotion);
+}
+
+// Runs the driver on a "go" line's limits with standard output caught.
+inline SearchResult RunDriver(const std::string& go) {
     std::fflush(stdout);
     char path[] = "/tmp/torvanell_search_XXXXXX";
     const int file = mkstemp(path);
     const int saved = dup(1);
     dup2(file, 1);
     SearchResult result;
-    result.best = search::SearchDriver();
+    result.result = search::SearchDriver(uci::GoLimits(go));
     dup2(saved, 1);
     close(saved);
-    result.ponder = search::PonderMove;
+    result.best = result.result.recordText;
+    result.ponder = result.result.ponderMove;
     result.nodes = search::NodeCount;
     lseek(file, 0, SEEK_SET);
     char buffer[4096];
@@ -89,10 +102,7 @@ inline SearchResult RunDriver() {
     return result;
 }
 
-inline SearchResult GoDepth(int depth) {
-    LimitDepth(depth);
-    return RunDriver();
-}
+inline SearchResult GoDepth(int depth) { return RunDriver("go depth " + std::to_string(depth)); }
 
 // One RootSearch with the full window, prepared as the driver prepares a search.
 inline int16_t RootScore(int depth) {
@@ -101,8 +111,7 @@ inline int16_t RootScore(int depth) {
     hash::SearchGeneration = position::Ply;
     DepthMark = position::Ply;
     NodeCount = 0;
-    AbortFlag = false;
-    FirstIterationDone = true;
+    Control.firstIterationDone = true;
     search::SelDepth = 0;
     PrepareStackBound();
     position::InCheckAtPly[position::Ply] = position::KingAttacked(position::SideToMove());

@@ -4,8 +4,10 @@
 // its resident memory must be where it was after the first position at the same
 // Hash, and every "isready" must have been answered.
 //
+// The number of the engine's threads must not change either.
+//
 //   torvanell_long_session [--positions N] [--stop-after MS] [--tolerance PERCENT]
-//                          [--engine PATH]
+//                          [--engine PATH] [--option NAME=VALUE ...]
 #include <sys/types.h>
 
 #include <cstdio>
@@ -34,17 +36,21 @@ struct Options {
     int stopAfterMs = 50;
     double tolerancePercent = 5.0;
     std::string engine = TORVANELL_BINARY;
+    std::vector<std::string> options;  // "NAME=VALUE", set after uciok
 };
 
-// Resident set of a process in kilobytes, from its status file; -1 when unreadable.
-long ResidentKb(pid_t pid) {
+// A figure of a process's status file (the resident set in kilobytes, the number
+// of threads); -1 when unreadable.
+long StatusFigure(pid_t pid, const std::string& field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + field.size());
     }
     return -1;
 }
+long ResidentKb(pid_t pid) { return StatusFigure(pid, "VmRSS:"); }
+long ThreadCount(pid_t pid) { return StatusFigure(pid, "Threads:"); }
 
 struct Session {
     Peer engine;
@@ -85,6 +91,7 @@ int main(int argc, char** argv) {
         else if (arg == "--stop-after") options.stopAfterMs = std::atoi(argv[i + 1]);
         else if (arg == "--tolerance") options.tolerancePercent = std::atof(argv[i + 1]);
         else if (arg == "--engine") options.engine = argv[i + 1];
+        else if (arg == "--option") options.options.push_back(argv[i + 1]);
         else {
             std::fprintf(stderr, "unknown argument %s\n", arg.c_str());
             return 2;
@@ -105,12 +112,17 @@ int main(int argc, char** argv) {
         std::printf("no uciok\n");
         return 1;
     }
+    for (const std::string& option : options.options) {
+        const size_t equals = option.find('=');
+        s.engine.Send("setoption name " + option.substr(0, equals) + " value " +
+                      (equals == std::string::npos ? "" : option.substr(equals + 1)));
+    }
 
     const int blockLength = (options.positions + BlocksPerCycle - 1) / BlocksPerCycle;
     const int positionCount = static_cast<int>(std::size(stress::SessionPositions));
     std::map<int, long> firstAtHash, lastAtHash;
     int hash = 0;
-    long firstKb = -1;
+    long firstKb = -1, firstThreads = -1, lastThreads = -1;
     int failures = 0;
     const uint64_t began = NowMs();
 
@@ -151,7 +163,11 @@ int main(int argc, char** argv) {
         const long kb = ResidentKb(s.engine.Pid());
         if (!firstAtHash.count(hash)) firstAtHash[hash] = kb;
         lastAtHash[hash] = kb;
-        if (i == 0) firstKb = kb;
+        lastThreads = ThreadCount(s.engine.Pid());
+        if (i == 0) {
+            firstKb = kb;
+            firstThreads = lastThreads;
+        }
     }
 
     const long lastKb = lastAtHash.count(HashCycle[0]) ? lastAtHash[HashCycle[0]] : -1;
@@ -165,6 +181,8 @@ int main(int argc, char** argv) {
     const bool memoryOk = firstKb > 0 && lastKb > 0 && growth <= options.tolerancePercent;
     std::printf("resident memory at Hash %d: first %ld kB, last %ld kB, growth %+.1f %% (allowed %.1f %%)\n",
                 HashCycle[0], firstKb, lastKb, growth, options.tolerancePercent);
+    std::printf("threads: %ld after the first position, %ld after the last\n", firstThreads, lastThreads);
+    if (firstThreads <= 0 || lastThreads != firstThreads) ++failures;
     if (code != 0) ++failures;
     if (s.readiesAnswered != s.readiesSent) ++failures;
     if (!memoryOk) ++failures;

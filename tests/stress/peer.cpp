@@ -20,9 +20,11 @@ uint64_t NowMs() {
 
 Peer::~Peer() { Kill(); }
 
-bool Peer::Start(const std::string& program, bool quiet) {
+bool Peer::Start(const std::string& program, bool quiet) { return Start(std::vector<std::string>{program}, quiet); }
+
+bool Peer::Start(const std::vector<std::string>& command, bool quiet) {
     Kill();
-    const child_pipes::Child child = child_pipes::Start(program.c_str(), quiet);
+    const child_pipes::Child child = child_pipes::Start(command, quiet);
     if (child.pid < 0) return false;
     pid_ = child.pid;
     toPeer_ = child.toChild;

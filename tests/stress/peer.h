@@ -22,6 +22,8 @@ public:
 
     // Starts `program` on pipes (standard error stays ours unless `quiet`).
     bool Start(const std::string& program, bool quiet);
+    // The same with arguments: `command` is the program followed by them.
+    bool Start(const std::vector<std::string>& command, bool quiet);
     bool Running() const { return pid_ > 0; }
     pid_t Pid() const { return pid_; }
 

@@ -1,5 +1,5 @@
-// The command line: --help and --version answer and end, anything unknown is a
-// usage error, and no argument at all starts the engine as before.
+// The command line: --help and --version (or -h and -v) answer and end, anything
+// unknown is a usage error, and no argument at all starts the engine as before.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine_process.h"
+#include "uci/version.h"
 
 namespace {
 
@@ -41,13 +42,14 @@ ProgramRun RunWith(const std::string& arguments) {
 TEST(Arguments, HelpAndVersionPrintOneTextAndEnd) {
     const ProgramRun help = RunWith("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.output.starts_with("Usage: torvanell [bench [N] | --help | --version]\n")) << help.output;
+    EXPECT_TRUE(help.output.starts_with("Usage: torvanell [bench [N] | -h | --help | -v | --version]\n"))
+        << help.output;
     EXPECT_NE(help.output.find("bench [N]"), std::string::npos);
     EXPECT_TRUE(help.errors.empty()) << help.errors;
 
     const ProgramRun version = RunWith("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(version.output.starts_with("Torvanell 2.2.1 (")) << version.output;
+    EXPECT_TRUE(version.output.starts_with(std::string("Torvanell ") + uci::Version + " (")) << version.output;
     // One line, which says which kind of build this is.
     EXPECT_EQ(version.output.find('\n'), version.output.size() - 1) << version.output;
     EXPECT_TRUE(version.output.find("tuned for the build machine") != std::string::npos ||
@@ -55,9 +57,24 @@ TEST(Arguments, HelpAndVersionPrintOneTextAndEnd) {
         << version.output;
 }
 
+TEST(Arguments, ShortFormsAnswerAsTheLongOnes) {
+    const struct {
+        const char* shortForm;
+        const char* longForm;
+    } pairs[] = {{"-h", "--help"}, {"-v", "--version"}};
+    for (const auto& pair : pairs) {
+        const ProgramRun shortRun = RunWith(pair.shortForm);
+        const ProgramRun longRun = RunWith(pair.longForm);
+        EXPECT_EQ(shortRun.status, 0) << pair.shortForm;
+        EXPECT_FALSE(shortRun.output.empty()) << pair.shortForm;
+        EXPECT_EQ(shortRun.output, longRun.output) << pair.shortForm;
+        EXPECT_TRUE(shortRun.errors.empty()) << pair.shortForm << ": " << shortRun.errors;
+    }
+}
+
 TEST(Arguments, AnythingElseIsAUsageError) {
-    const char* wrong[] = {"--verbose", "-h", "help", "uci", "bench x", "bench 2 3", "bench -1", "--help --version",
-                           "--version 1", "''"};
+    const char* wrong[] = {"--verbose", "-H", "-V", "-hv", "-h -v", "--h", "-help", "help", "uci", "bench x",
+                           "bench 2 3", "bench -1", "--help --version", "--version 1", "-v 1", "''"};
     for (const char* arguments : wrong) {
         const ProgramRun run = RunWith(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
@@ -70,7 +87,7 @@ TEST(Arguments, AnythingElseIsAUsageError) {
 TEST(Arguments, WithoutAnyTheEngineReadsCommands) {
     testing_engine::EngineProcess engine;
     ASSERT_TRUE(engine.Started());
-    EXPECT_TRUE(engine.Banner().starts_with("Torvanell v2.2.1_x64 ")) << engine.Banner();
+    EXPECT_TRUE(engine.Banner().starts_with(std::string(uci::EngineName) + " ")) << engine.Banner();
     EXPECT_EQ(engine.Exchange({"isready"}), std::vector<std::string>{"readyok"});
     engine.SendLine("quit");
     EXPECT_EQ(engine.WaitExit(), 0);

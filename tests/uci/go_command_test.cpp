@@ -12,6 +12,7 @@
 #include "engine_process.h"
 #include "test_positions.h"
 #include "uci_replies.h"
+#include "uci/version.h"
 
 using namespace testing_engine;
 
@@ -191,11 +192,11 @@ TEST(GoCommand, LinesArrivingDuringASearchAreCarriedOutAfterIt) {
     const Reply reply = AwaitBestMove(engine);
     EXPECT_FALSE(reply.move.empty()) << reply.line;
     const auto after = engine.Sync();
-    ASSERT_EQ(after.size(), 7u) << testing::PrintToString(after);
-    EXPECT_EQ(after[0], "id name Torvanell v2.2.1_x64");
-    EXPECT_EQ(after[5], "uciok");
+    ASSERT_EQ(after.size(), 10u) << testing::PrintToString(after);
+    EXPECT_EQ(after[0], std::string("id name ") + uci::EngineName);
+    EXPECT_EQ(after[8], "uciok");
     // The position line read during the search was carried out after it.
-    EXPECT_TRUE(after[6].starts_with("Nombre de noeuds : 20 ")) << after[6];
+    EXPECT_TRUE(after[9].starts_with("Nombre de noeuds : 20 ")) << after[9];
     EXPECT_EQ(RootMoves(engine).count("e7e5"), 1u);
 }
 

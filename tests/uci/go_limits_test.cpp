@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine_setup.h"
-#include "uci/game_record.h"
-#include "position/setup.h"
-#include "position/state.h"
-#include "search/search_state.h"
+#include "search/limits.h"
 #include "uci/go_command.h"
-#include "search/reports.h"
 
 using namespace uci;
 
@@ -28,72 +23,41 @@ TEST(GoValueText, TakesTheWordAfterTheFirstOccurrence) {
     EXPECT_EQ(ReadGoValue("go", "winc", 0), 0);
 }
 
-TEST(SetGoLimits, ReadsEachFormOfTheGoLine) {
-    struct Limits {
-        int32_t wtime, btime, winc, binc, depth, nodes;
+TEST(GoLimits, ReadsEachFormOfTheGoLine) {
+    struct Expected {
+        int32_t wtime, btime, winc, binc, depth, nodes, movetime;  // movetime -1: none
         bool infinite, ponder;
     };
-    const struct { const char* line; bool blackToMove; Limits expected; } cases[] = {
-        {"go", false, {1000, 1000, 0, 0, 0, 0, false, false}},
-        {"go wtime 60000 btime 50000 winc 1000 binc 900", false, {60000, 50000, 1000, 900, 0, 0, false, false}},
-        {"go movetime 500 wtime 9000", true, {0, 0, 0, 500, 0, 0, false, false}},
-        {"go movetime 500", false, {0, 0, 500, 0, 0, 0, false, false}},
-        {"go depth 6 wtime 900", false, {1000, 1000, 1000, 1000, 6, 0, false, false}},
-        {"go depth 0", false, {1000, 1000, 1000, 1000, 1, 0, false, false}},
-        {"go depth", false, {1000, 1000, 1000, 1000, 1, 0, false, false}},
-        {"go depth5", false, {1000, 1000, 1000, 1000, 5, 0, false, false}},
-        {"go depth -2", false, {1000, 1000, 1000, 1000, -2, 0, false, false}},
-        {"go nodes", false, {1000, 1000, 1000, 1000, 0, 100000, false, false}},
-        {"go nodes 5000", false, {1000, 1000, 1000, 1000, 0, 5000, false, false}},
-        {"go depth 6 infinite", false, {1000, 1000, 1000, 1000, 6, 0, true, false}},
-        {"go infinite", false, {1000, 1000, 0, 0, 0, 0, true, false}},
-        {"go ponder wtime 3000 btime 4000", false, {3000, 4000, 0, 0, 0, 0, false, true}},
-        {"go wtime abc movestogo 40", false, {1000, 1000, 0, 0, 0, 0, false, false}},
+    const struct { const char* line; Expected expected; } cases[] = {
+        {"go", {1000, 1000, 0, 0, 0, 0, -1, false, false}},
+        {"go wtime 60000 btime 50000 winc 1000 binc 900", {60000, 50000, 1000, 900, 0, 0, -1, false, false}},
+        {"go movetime 500 wtime 9000", {0, 0, 0, 0, 0, 0, 500, false, false}},
+        {"go movetime 500", {0, 0, 0, 0, 0, 0, 500, false, false}},
+        {"go movetime x", {0, 0, 0, 0, 0, 0, 0, false, false}},
+        {"go depth 6 wtime 900", {1000, 1000, 1000, 1000, 6, 0, -1, false, false}},
+        {"go depth 0", {1000, 1000, 1000, 1000, 1, 0, -1, false, false}},
+        {"go depth", {1000, 1000, 1000, 1000, 1, 0, -1, false, false}},
+        {"go depth5", {1000, 1000, 1000, 1000, 5, 0, -1, false, false}},
+        {"go depth -2", {1000, 1000, 1000, 1000, -2, 0, -1, false, false}},
+        {"go nodes", {1000, 1000, 1000, 1000, 0, 100000, -1, false, false}},
+        {"go nodes 5000", {1000, 1000, 1000, 1000, 0, 5000, -1, false, false}},
+        {"go depth 6 infinite", {1000, 1000, 1000, 1000, 6, 0, -1, true, false}},
+        {"go infinite", {1000, 1000, 0, 0, 0, 0, -1, true, false}},
+        {"go ponder wtime 3000 btime 4000", {3000, 4000, 0, 0, 0, 0, -1, false, true}},
+        {"go wtime abc movestogo 40", {1000, 1000, 0, 0, 0, 0, -1, false, false}},
     };
-    EnsureEngineReady();
     for (const auto& c : cases) {
-        using namespace search;
-        uci::ResetGame();
-        if (c.blackToMove) position::PositionFlags |= position::BlackToMove;
-        StoppedByCommand = true;
-        StopSearch = true;
-        PvFirstMove = "e2e4 ";
-        PonderStartTime = 0;
-        SetGoLimits(c.line);
-        const Limits& e = c.expected;
-        EXPECT_EQ(WhiteTime, e.wtime) << c.line;
-        EXPECT_EQ(BlackTime, e.btime) << c.line;
-        EXPECT_EQ(WhiteIncrement, e.winc) << c.line;
-        EXPECT_EQ(BlackIncrement, e.binc) << c.line;
-        EXPECT_EQ(DepthLimit, e.depth) << c.line;
-        EXPECT_EQ(NodeLimit, e.nodes) << c.line;
-        EXPECT_EQ(InfiniteSearch, e.infinite) << c.line;
-        EXPECT_EQ(Pondering, e.ponder) << c.line;
-        EXPECT_EQ(PonderStartTime != 0, e.ponder) << c.line;
-        EXPECT_FALSE(StoppedByCommand) << c.line;
-        EXPECT_FALSE(StopSearch) << c.line;
-        EXPECT_TRUE(PvFirstMove.empty()) << c.line;
+        const search::Limits limits = GoLimits(c.line);
+        const Expected& e = c.expected;
+        EXPECT_EQ(limits.whiteTime, e.wtime) << c.line;
+        EXPECT_EQ(limits.blackTime, e.btime) << c.line;
+        EXPECT_EQ(limits.whiteIncrement, e.winc) << c.line;
+        EXPECT_EQ(limits.blackIncrement, e.binc) << c.line;
+        EXPECT_EQ(limits.depth, e.depth) << c.line;
+        EXPECT_EQ(limits.nodes, e.nodes) << c.line;
+        EXPECT_EQ(limits.fixedMoveTime, e.movetime >= 0) << c.line;
+        EXPECT_EQ(limits.moveTime, e.movetime >= 0 ? e.movetime : 0) << c.line;
+        EXPECT_EQ(limits.infinite, e.infinite) << c.line;
+        EXPECT_EQ(limits.ponder, e.ponder) << c.line;
     }
-    uci::ResetGame();
-    search::InfiniteSearch = false;
-    search::Pondering = false;
-}
-
-TEST(SearchCommandsBetweenSearches, StopClearsTheLimitsAndPonderhitThePonderFlag) {
-    using namespace search;
-    Pondering = true;
-    PonderHitCommand();
-    EXPECT_FALSE(Pondering);
-
-    Pondering = InfiniteSearch = true;
-    StopSearch = false;
-    DepthLimit = 9;
-    NodeLimit = 99;
-    StopCommand();
-    EXPECT_FALSE(Pondering);
-    EXPECT_FALSE(InfiniteSearch);
-    EXPECT_TRUE(StopSearch);
-    EXPECT_EQ(DepthLimit, 0);
-    EXPECT_EQ(NodeLimit, 0);
-    StopSearch = false;
 }

@@ -9,6 +9,7 @@
 #include "engine_process.h"
 #include "test_positions.h"
 #include "uci_replies.h"
+#include "uci/version.h"
 
 using namespace testing_engine;
 using test_positions::BareKings;
@@ -17,11 +18,14 @@ using test_positions::PawnToPromote;
 namespace {
 
 const std::vector<std::string> Identification = {
-    "id name Torvanell v2.2.1_x64",
+    std::string("id name ") + uci::EngineName,
     "id author Veldrane",
     "option name Hash type spin default 128 min 16 max 4096",
     "option name Ponder type check default true",
     "option name UCI_EngineAbout type string default .+",
+    "option name MultiPV type spin default 1 min 1 max 256",
+    "option name UCI_LimitStrength type check default false",
+    "option name UCI_Elo type spin default 1500 min 1200 max 1750",
     "uciok",
 };
 
@@ -66,7 +70,7 @@ TEST(Interpreter, AnswersOnlyTheLinesItsMatchingTableNames) {
     };
     EngineProcess engine;
     ASSERT_TRUE(engine.Started());
-    EXPECT_TRUE(engine.Banner().starts_with("Torvanell v2.2.1_x64 ")) << engine.Banner();
+    EXPECT_TRUE(engine.Banner().starts_with(std::string(uci::EngineName) + " ")) << engine.Banner();
     for (const auto& c : cases) {
         const std::vector<std::string> reply = engine.Exchange({c.line});
         ASSERT_EQ(reply.size(), c.reply.size()) << '"' << c.line << '"';
@@ -111,7 +115,8 @@ TEST(Interpreter, PositionFormsSetUpTheGame) {
         {"position startpos moves e2e4 e7e5 e1e2 e8e7 e2e1", 23},
         {"position startpos moves e2e4 e7e5 e1e2 e8e7 e2e1 e7e8 e1e2", 29},
         {promotion + " moves e7e8q", 5},
-        {promotion + " moves e7e8Q", 9},                    // not played
+        {promotion + " moves e7e8Q", 5},                    // the letter in either case
+        {promotion + " moves e7e8k", 9},                    // not played
         {"position startpos fen " + std::string(test_positions::BareKingsBlackToMove), 3},  // fen wins
         {"position", 3},                                                   // ignored
         {"position foo", 3},

@@ -76,7 +76,9 @@ TEST(LineForm, InfoAndBestMoveLinesHaveSingleBlanksAndTheShownReplyIsThePonderMo
             const std::vector<std::string> shown = Words(lastPv);
             ASSERT_FALSE(shown.empty()) << c.name;
             EXPECT_EQ(shown[0], reply->move) << c.name;
-            if (shown.size() >= 2) EXPECT_EQ(reply->ponder, shown[1]) << c.name << ": " << *best;
+            if (shown.size() >= 2) {
+                EXPECT_EQ(reply->ponder, shown[1]) << c.name << ": " << *best;
+            }
             if (!reply->ponder.empty()) {
                 // The reply can be played after the move.
                 engine.Exchange({c.position + (c.position.find(" moves ") == std::string::npos ? " moves " : " ") +

@@ -50,14 +50,14 @@ struct SearchRun {
 // is read meanwhile.
 SearchRun SearchAsTheBench(const PinnedSearch& c) {
     EnsureEngineReady();
-    const search::InputLineHandler handler = search::HandleInputLine;
-    search::HandleInputLine = nullptr;
+    const search::InputPump pump = search::PumpInput;
+    search::PumpInput = nullptr;
     const std::string output = CaptureOutput([&] {
         uci::RestoreStartupState();
         uci::InterpretCommand(std::string("position ") + c.position);
         uci::InterpretCommand("go depth " + std::to_string(c.depth));
     });
-    search::HandleInputLine = handler;
+    search::PumpInput = pump;
     SearchRun run;
     run.nodes = search::NodeCount;
     std::istringstream lines(output);

@@ -100,16 +100,23 @@ TEST_F(PositionCommandTest, AGameFromAFenIsNotContinuedByAStartposLine) {
     EXPECT_EQ(Ply, 5);
 }
 
-TEST_F(PositionCommandTest, TheListEndsAtTheFirstTextThatIsNotALegalMove) {
+TEST_F(PositionCommandTest, TheListEndsAtTheFirstWordThatIsNotALegalMove) {
     const struct { const char* moves; const char* game; } cases[] = {
         {"e2e4 e7e5 e1e3 g1f3", "e2e4 e7e5 "},      // not a move of the position
         {"e7e5 e2e4", ""},                          // the wrong side
         {"e2e4 e7e5 g1g3", "e2e4 e7e5 "},
-        {"e2e4  e7e5", "e2e4 "},                    // two blanks
+        {"e2e4  e7e5", "e2e4 e7e5 "},               // any run of blanks separates
+        {"e2e4\te7e5 \t g1f3", "e2e4 e7e5 g1f3 "},
+        {"  e2e4   e7e5  ", "e2e4 e7e5 "},
         {"e2e4 e7", "e2e4 "},
         {"e2e4 x7e5", "e2e4 "},
         {"E2E4", ""},
         {"e2e4q", ""},                              // a promotion letter on a plain move
+        {"e2e4Q", ""},
+        {"e2e4e e7e5", ""},                         // a move with more after it is no move
+        {"e2e4 e7e5e g1f3", "e2e4 "},
+        {"e2e4 e7e5 g1f3x b8c6", "e2e4 e7e5 "},
+        {"e2e4,e7e5", ""},
         {"e2e4 e7e5 e1c1", "e2e4 e7e5 "},           // castling through its own men
         {"e2e4 d7d5 e4d5 c7c5 d5c6 b7c6", "e2e4 d7d5 e4d5 c7c5 d5c6 b7c6 "},  // en passant
     };
@@ -121,14 +128,19 @@ TEST_F(PositionCommandTest, TheListEndsAtTheFirstTextThatIsNotALegalMove) {
     }
 }
 
-TEST_F(PositionCommandTest, APromotionNeedsItsLowerCaseLetter) {
+TEST_F(PositionCommandTest, APromotionNeedsItsLetterInEitherCase) {
     const std::string fen = std::string("position fen ") + test_positions::PawnToPromote + " moves ";
     const struct { const char* moves; const char* game; int kindOnE8; } cases[] = {
         {"e7e8q a2b2", "e7e8q a2b2 ", position::Queen},
         {"e7e8n", "e7e8n ", position::Knight},
-        {"e7e8Q a2b2", "", 0},
+        {"e7e8Q a2b2", "e7e8Q a2b2 ", position::Queen},  // kept as it came, for continuations
+        {"e7e8R", "e7e8R ", position::Rook},
+        {"e7e8B", "e7e8B ", position::Bishop},
         {"e7e8 a2b2", "", 0},
         {"e7e8k", "", 0},
+        {"e7e8K", "", 0},
+        {"e7e8qq", "", 0},
+        {"e7e8q2", "", 0},
     };
     for (const auto& c : cases) {
         PositionCommand(fen + c.moves);

@@ -15,6 +15,7 @@ TEST(Session, EveryRunOfTheSharedSessionHolds) {
         {"game", uci_script::PlayGame},
         {"input ends", uci_script::PlayUntilInputEnds},
         {"awkward lines", uci_script::PlayAwkwardLines},
+        {"stray ponderhits", uci_script::PlayStrayPonderHits},
     };
     if (testing_engine::Sanitized()) uci_script::StopReplyLimitMs = 10 * uci_script::StopReplyMs;
     for (const auto& run : runs) {

@@ -228,11 +228,13 @@ bool Play(std::ofstream& out, const std::string& program, bool console) {
         {"game", uci_script::PlayGame},
         {"input ends", uci_script::PlayUntilInputEnds},
         {"awkward lines", uci_script::PlayAwkwardLines},
+        {"unusual input", uci_script::PlayUnusualInput},
     };
     bool ok = true;
     for (const auto& run : runs) {
         // A console line is limited to what a user could type.
-        if (console && run.play == uci_script::PlayAwkwardLines) continue;
+        if (console && (run.play == uci_script::PlayAwkwardLines || run.play == uci_script::PlayUnusualInput))
+            continue;
         // The engine must drop the window-size and mouse events from the console's
         // mode, keep the other bits, and throw away what was typed before it started.
         const HANDLE consoleInput = console ? OpenConsoleInput(nullptr) : INVALID_HANDLE_VALUE;

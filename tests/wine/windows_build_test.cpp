@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "piped_engine.h"
+#include "uci_replies.h"
 #include "terminal.h"
+#include "uci/version.h"
 
 using testing_engine::Joined;
 using testing_engine::PlaySession;
@@ -69,6 +71,15 @@ const Transcript& LinuxGame() {
 
 void ExpectCleanRun(const std::string& name, const Transcript& t) {
     EXPECT_TRUE(t.failures.empty()) << name << ":\n" << Joined(t.failures);
+}
+
+// Huge numbers and unusual move lists read as the Linux build reads them.
+void ExpectSameUnusualInput(const std::string& name, const Transcript& t) {
+    static const Transcript linux = PlaySession({TORVANELL_BINARY}, uci_script::PlayUnusualInput);
+    ExpectCleanRun(name, t);
+    ASSERT_TRUE(linux.failures.empty()) << "Linux build:\n" << Joined(linux.failures);
+    EXPECT_EQ(t.perft, linux.perft) << name;
+    EXPECT_FALSE(t.perft.empty()) << name;
 }
 
 void ExpectSameGame(const std::string& name, const Transcript& t) {
@@ -137,10 +148,11 @@ TEST(WindowsBuild, PlaysOverAnonymousPipesAsTheLinuxBuild) {
     const auto runs = ReadResults(results);
     std::remove(results.c_str());
     EXPECT_EQ(code, 0);
-    ASSERT_EQ(runs.size(), 3u);
+    ASSERT_EQ(runs.size(), 4u);
     ExpectSameGame("game", runs.at("game"));
     ExpectCleanRun("input ends", runs.at("input ends"));
     ExpectCleanRun("awkward lines", runs.at("awkward lines"));
+    ExpectSameUnusualInput("unusual input", runs.at("unusual input"));
 }
 
 // Wine cannot peek at a POSIX pipe: the engine reads it on a thread of its own.
@@ -149,6 +161,8 @@ TEST(WindowsBuild, PlaysWithAPosixPipeAsInputAsTheLinuxBuild) {
     ExpectSameGame("game", PlaySession({Wine, Engine}, uci_script::PlayGame));
     ExpectCleanRun("input ends", PlaySession({Wine, Engine}, uci_script::PlayUntilInputEnds));
     ExpectCleanRun("awkward lines", PlaySession({Wine, Engine}, uci_script::PlayAwkwardLines));
+    ExpectCleanRun("stray ponderhits", PlaySession({Wine, Engine}, uci_script::PlayStrayPonderHits));
+    ExpectSameUnusualInput("unusual input", PlaySession({Wine, Engine}, uci_script::PlayUnusualInput));
 }
 
 // On a terminal Wine gives the driver a console; the engine inherits its input and
@@ -189,8 +203,31 @@ TEST(WindowsBuild, BenchAndArgumentsAsTheLinuxBuild) {
 
     const CommandRun version = RunCommand("'" + Wine + "' '" + Engine + "' --version");
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.output, "Torvanell 2.2.1 (Windows x64, portable x86-64)\n");
+    EXPECT_EQ(version.output, std::string("Torvanell ") + uci::Version + " (Windows x64, portable x86-64)\n");
     EXPECT_EQ(RunCommand("'" + Wine + "' '" + Engine + "' --verbose").exitCode, 2);
+}
+
+// Short of memory the Windows build halves the Hash size as the Linux build does:
+// its table memory fails through the same platform call. Wine itself takes some
+// 1.7 GB of address space, so the size had is checked to be one of the halving,
+// not a fixed one.
+TEST(WindowsBuild, HashTakesTheLargestHalvingThatFitsWhenMemoryIsShort) {
+    SKIP_WITHOUT_WINDOWS_TOOLS();
+    testing_engine::EngineProcess engine({"/bin/sh", "-c", "ulimit -v 4194304 && exec \"$0\" \"$1\"", Wine, Engine});
+    ASSERT_TRUE(engine.Started());
+    const std::vector<std::string> reply = engine.Exchange({"setoption name Hash value 4096"});
+    ASSERT_EQ(reply.size(), 1u) << Joined(reply);
+    const std::string prefix = "info string Hash: not enough memory for 4096 MB, using ";
+    ASSERT_TRUE(reply[0].starts_with(prefix) && reply[0].ends_with(" MB")) << reply[0];
+    const int had = std::atoi(reply[0].c_str() + prefix.size());
+    EXPECT_TRUE(had >= 16 && had < 4096 && (had & (had - 1)) == 0) << reply[0];
+    // The size had is the size in use: asking for it again is no shortfall.
+    EXPECT_EQ(engine.Exchange({"setoption name Hash value " + std::to_string(had)}), std::vector<std::string>{});
+    engine.SendLine("position startpos");
+    engine.SendLine("go depth 5");
+    EXPECT_TRUE(engine.WaitFor(testing_engine::IsBestMove));
+    engine.SendLine("quit");
+    EXPECT_EQ(engine.WaitExit(), 0);
 }
 
 // Nothing but what every Windows has: no MinGW run-time DLL beside the .exe.

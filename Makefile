@@ -163,6 +163,12 @@ bench:
 	$(CMAKE) --build build/bench -j $(JOBS)
 	./build/bench/torvanell_bench $(BENCH_ARGS)
 
+# Every tuned number of tests/mutants/numbers.txt moved by one, rebuilt in one tree
+# and tested; a table of what caught each. MUTANTS='Razor|Threat' picks some.
+.PHONY: mutants
+mutants:
+	JOBS=$(JOBS) tests/mutants/run_mutants.sh build/mutants '$(or $(MUTANTS),.)'
+
 install: release
 	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man6
 	install -m 755 build/release/torvanell $(DESTDIR)$(PREFIX)/bin/torvanell

@@ -1,15 +1,10 @@
 // The search benchmark, through the real binary over pipes as a GUI drives it:
 //
-// - A fixed set of positions, each searched to a fixed depth ("go depth D") by an
-//   engine process of its own, right after "ucinewgame". The sum of the exact node
-//   counts (taken on the engine's code in a child process, as the binary prints no
-//   final total) is a signature of the search's behaviour: the search is
-//   deterministic, so any change of it means the search changed. A process per
-//   position keeps each count
-//   independent of the others: within one process a search leaves traces that the
-//   next one meets (the first search of a process and a later one of the same
-//   position differ by a few nodes), so one process would tie every count to all the
-//   positions before it.
+// - The positions of the built-in bench, each searched to its depth ("go depth D")
+//   by an engine process of its own, right after "ucinewgame", and timed. The exact
+//   node counts (taken on the engine's code in a child process, as the binary prints
+//   no final total) add up to the built-in bench's signature: a fresh process is in
+//   the start-up state that every bench search starts from.
 // - "go nodes" on some of those positions for Torvanell and for the peer engine,
 //   alternating position by position, each timed from "go" to "bestmove".
 #include <cinttypes>
@@ -24,10 +19,12 @@
 #include <unistd.h>
 
 #include "bench_sections.h"
+#include "bench_signature.h"
 #include "engine_pipe.h"
 #include "hash/trans_table.h"
 #include "position/tables.h"
 #include "search/search_state.h"
+#include "uci/bench_positions.h"
 #include "uci/game_record.h"
 #include "uci/interpreter.h"
 
@@ -35,37 +32,29 @@ namespace bench {
 
 namespace {
 
-struct SearchCase {
-    const char* name;
-    const char* position;  // the text after "position "
-    int depth;             // takes about a second on the machine the depths were picked on
-    bool compared;         // also searched side by side with the peer engine
+using uci::BenchPosition;
+using uci::BenchPositions;
+
+// The positions also searched side by side with the peer engine: the openings,
+// middlegames and heavy endings whose ratio the target was set on.
+constexpr std::string_view ComparedPositions[] = {
+    "start position", "Sicilian, Najdorf", "Queen's Gambit Decl.", "Kiwipete",
+    "perft position 6", "French, Classical", "rook ending", "queen ending",
 };
 
-constexpr SearchCase Cases[] = {
-    {"start position", "startpos", 10, true},
-    {"Sicilian, Najdorf", "fen rnbqkb1r/1p2pppp/p2p1n2/8/3NP3/2N5/PPP2PPP/R1BQKB1R w KQkq - 0 6", 9, true},
-    {"Ruy Lopez", "fen r1bqk2r/1pppbppp/p1n2n2/4p3/B3P3/5N2/PPPP1PPP/RNBQ1RK1 w kq - 4 6", 11, false},
-    {"Queen's Gambit Decl.", "fen r1bq1rk1/pppnbppp/4pn2/3p2B1/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 3 7", 9, true},
-    {"King's Indian", "fen r1bq1rk1/ppp1npbp/3p1np1/3Pp3/2P1P3/2N2N2/PP2BPPP/R1BQ1RK1 w - - 1 9", 9, false},
-    {"Najdorf, long castles", "fen r1b1k2r/1pqnbppp/p2ppn2/6B1/3NPP2/2N2Q2/PPP3PP/2KR1B1R w kq - 5 10", 8, false},
-    {"Kiwipete", "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 8, true},
-    {"perft position 5", "fen rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 11, false},
-    {"perft position 6", "fen r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 9, true},
-    {"French, Classical", "fen rnb2rk1/pp1nqppp/4p3/2ppP3/3P1P2/2N2N2/PPP3PP/R2QKB1R w KQ - 0 9", 10, true},
-    {"perft position 3", "fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 14, false},
-    {"KPK", "fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 25, false},
-    {"KRPKR, king in front", "fen 2K5/2P1k3/8/8/8/8/7r/3R4 w - - 0 1", 16, false},
-    {"KRPKR, defence", "fen 3k4/R7/8/3PK3/8/8/8/7r b - - 0 1", 15, false},
-    {"rook ending", "fen 3r2k1/pp3ppp/8/8/8/8/PP3PPP/2R3K1 w - - 0 1", 13, true},
-    {"queen ending", "fen 8/5pk1/6p1/8/4Q3/6P1/1q3PK1/8 w - - 0 1", 11, true},
-    {"pawn ending", "fen 8/pp4k1/2p3p1/3p4/3P1PP1/2P5/PP4K1/8 w - - 0 1", 21, false},
-    {"bishop against knight", "fen 8/5kpp/2n5/8/8/2B5/5PPP/6K1 w - - 0 1", 15, false},
-};
+constexpr bool Compared(const BenchPosition& c) {
+    for (const std::string_view name : ComparedPositions)
+        if (name == c.name) return true;
+    return false;
+}
 
-// The recorded signature of the cases above. A change of the search that alters it
-// must say so in its commit; `make bench` fails while the two differ.
-constexpr uint64_t RecordedSignature = 108868512;
+// A name that matches no bench position would drop it from the comparison unseen.
+constexpr bool EveryComparedNameIsABenchPosition() {
+    int found = 0;
+    for (const BenchPosition& c : BenchPositions) found += Compared(c);
+    return found == sizeof ComparedPositions / sizeof ComparedPositions[0];
+}
+static_assert(EveryComparedNameIsABenchPosition());
 
 constexpr int CompareNodes = 3000000;
 constexpr int SearchTimeoutMs = 120000;
@@ -133,14 +122,14 @@ bool Sync(EnginePipe& engine) {
 }
 
 // A fresh game in the case's position, ready to search.
-bool SetUp(EnginePipe& engine, const SearchCase& c) {
+bool SetUp(EnginePipe& engine, const BenchPosition& c) {
     return engine.Send(std::string("ucinewgame\nposition ") + c.position) && Sync(engine);
 }
 
 // The exact node count of one search. The binary prints no final total, so the same
 // commands run on the engine's own code in a child process of ours: a fresh engine
 // state per position, the search's output thrown away, and an input that never ends.
-std::optional<uint64_t> ExactNodes(const SearchCase& c) {
+std::optional<uint64_t> ExactNodes(const BenchPosition& c) {
     int result[2];
     if (pipe(result) != 0) return std::nullopt;
     const pid_t pid = fork();
@@ -174,7 +163,7 @@ std::optional<uint64_t> ExactNodes(const SearchCase& c) {
 double Mnps(uint64_t nodes, double ms) { return ms > 0 ? static_cast<double>(nodes) / ms / 1000.0 : 0; }
 
 // One fixed search in a fresh process of `program`; not answered on any failure.
-SearchResult FixedSearch(const std::string& program, const SearchCase& c) {
+SearchResult FixedSearch(const std::string& program, const BenchPosition& c) {
     EnginePipe engine(program);
     SearchResult r;
     if (engine.Started() && engine.WaitForPrefix("", SetupTimeoutMs) && SetUp(engine, c))
@@ -184,7 +173,7 @@ SearchResult FixedSearch(const std::string& program, const SearchCase& c) {
 
 // The fastest of `runs` searches of this build and, when there is one, of the
 // baseline, taken in turn.
-void TimeFixedSearch(const BenchOptions& options, const SearchCase& c, SearchResult& ours, SearchResult& theirs) {
+void TimeFixedSearch(const BenchOptions& options, const BenchPosition& c, SearchResult& ours, SearchResult& theirs) {
     const bool withBaseline = !options.baseline.empty();
     for (int run = 0; run < options.searchRuns; ++run) {
         const SearchResult a = FixedSearch(options.engine, c);
@@ -213,7 +202,7 @@ bool RunFixedDepths(const BenchOptions& options) {
     bool ok = true;
     BenchOptions timing = options;
     if (!withBaseline) timing.baseline.clear();
-    for (const SearchCase& c : Cases) {
+    for (const BenchPosition& c : BenchPositions) {
         SearchResult r, base;
         TimeFixedSearch(timing, c, r, base);
         if (!r.answered) {
@@ -250,8 +239,9 @@ bool RunFixedDepths(const BenchOptions& options) {
     std::printf("\n");
     std::printf("node signature: %" PRIu64 "%s\n", signature,
                 uncounted > 0 ? "  (INCOMPLETE: a position above gave no count)" : "");
-    if (uncounted == 0 && signature != RecordedSignature) {
-        std::printf("SIGNATURE CHANGED: recorded %" PRIu64 ", now %" PRIu64 "\n", RecordedSignature, signature);
+    if (uncounted == 0 && signature != testing_engine::BenchSignature) {
+        std::printf("SIGNATURE CHANGED: recorded %" PRIu64 ", now %" PRIu64 "\n", testing_engine::BenchSignature,
+                    signature);
         ok = false;
     }
     std::printf("(nodes: every node each search entered, counted on the engine's own code in a fresh child\n"
@@ -300,8 +290,8 @@ bool RunComparison(const BenchOptions& options) {
     uint64_t theirNodes = 0;
     int compared = 0;
     bool ok = true;
-    for (const SearchCase& c : Cases) {
-        if (!c.compared) continue;
+    for (const BenchPosition& c : BenchPositions) {
+        if (!Compared(c)) continue;
         // Alternating the engines spreads any drift of the machine over both.
         SearchResult ours, theirs;
         if (SetUp(torvanell, c)) ours = Search(torvanell, go);
@@ -331,9 +321,6 @@ bool RunComparison(const BenchOptions& options) {
     return ok;
 }
 
-// `torvanell bench`: the engine's own signature run, in one process.
-constexpr uint64_t RecordedBuiltInTotal = 16045687;
-
 bool RunBuiltInBench(const BenchOptions& options) {
     std::printf("== \"torvanell bench\": the built-in fixed searches, in one process ==\n");
     const std::string command = options.engine + " bench </dev/null";
@@ -357,8 +344,8 @@ bool RunBuiltInBench(const BenchOptions& options) {
         return false;
     }
     std::printf("%llu nodes, %llu nps by its own clock, %.1f ms for the whole process\n", nodes, nps, ms);
-    if (nodes != RecordedBuiltInTotal) {
-        std::printf("SIGNATURE CHANGED: recorded %" PRIu64 ", now %llu\n\n", RecordedBuiltInTotal, nodes);
+    if (nodes != testing_engine::BenchSignature) {
+        std::printf("SIGNATURE CHANGED: recorded %" PRIu64 ", now %llu\n\n", testing_engine::BenchSignature, nodes);
         return false;
     }
     std::printf("\n");

@@ -21,6 +21,7 @@
 #include "bench_sections.h"
 #include "engine_pipe.h"
 #include "summary.h"
+#include "uci/bench_positions.h"
 
 namespace bench {
 
@@ -30,17 +31,11 @@ namespace {
 constexpr int SetupTimeoutMs = 120000;
 constexpr int SearchTimeoutMs = 120000;
 
-constexpr const char* Fens[] = {
-    "rnbqkb1r/1p2pppp/p2p1n2/8/3NP3/2N5/PPP2PPP/R1BQKB1R w KQkq - 0 6",
-    "r1bq1rk1/pppnbppp/4pn2/3p2B1/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 3 7",
-    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
-    "rnb2rk1/pp1nqppp/4p3/2ppP3/3P1P2/2N2N2/PPP3PP/R2QKB1R w KQ - 0 9",
-    "3r2k1/pp3ppp/8/8/8/8/PP3PPP/2R3K1 w - - 0 1",
-};
-constexpr int FenCount = sizeof Fens / sizeof Fens[0];
-
-std::string PositionFen(int i) { return std::string("position fen ") + Fens[i % FenCount]; }
+// The positions of the built-in bench, in turn.
+std::string BenchPositionLine(int i) {
+    constexpr int count = sizeof uci::BenchPositions / sizeof uci::BenchPositions[0];
+    return std::string("position ") + uci::BenchPositions[i % count].position;
+}
 
 // Waits for the banner, sets the Hash size, and waits for "readyok"; the time
 // from the option to "readyok" in `readyMs`.
@@ -79,7 +74,7 @@ std::optional<RoundsUsage> RunRounds(const std::string& program) {
     const auto setUp = engine.UsageSoFar();
     if (!setUp) return std::nullopt;
     for (int r = 0; r < Rounds; ++r) {
-        if (!UntilBestMove(engine, PositionFen(r) + "\ngo nodes " + std::to_string(RoundNodes))) return std::nullopt;
+        if (!UntilBestMove(engine, BenchPositionLine(r) + "\ngo nodes " + std::to_string(RoundNodes))) return std::nullopt;
     }
     const auto whole = engine.Quit(SetupTimeoutMs);
     if (!whole) return std::nullopt;
@@ -180,7 +175,7 @@ bool MeasureStop(const std::vector<NamedEngine>& engines, int tries) {
             const int delayMs = static_cast<int>(random() % StopDelayMaxMs);
             for (size_t e = 0; e < engines.size(); ++e) {
                 EnginePipe& engine = *running[e];
-                if (!engine.Send(PositionFen(t) + "\ngo infinite")) return false;
+                if (!engine.Send(BenchPositionLine(t) + "\ngo infinite")) return false;
                 std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
                 const auto latency = UntilBestMove(engine, "stop");
                 if (!latency) return false;

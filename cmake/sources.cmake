@@ -21,6 +21,10 @@ set(TORVANELL_ENGINE_SOURCES
   src/position/slider_attacks.cpp
   src/position/state.cpp
   src/position/tables.cpp
+  src/search/gives_check.cpp
+  src/search/killers.cpp
+  src/search/move_scores.cpp
+  src/search/move_sort.cpp
   src/search/ordering.cpp
   src/search/pv_search.cpp
   src/search/quiescence.cpp
@@ -107,6 +111,7 @@ set(TORVANELL_TEST_SOURCES
   tests/uci/interpreter_test.cpp
   tests/uci/line_form_test.cpp
   tests/uci/perft_test.cpp
+  tests/uci/pinned_search_test.cpp
   tests/uci/position_command_test.cpp
   tests/uci/session_test.cpp
   tests/uci/short_memory_test.cpp

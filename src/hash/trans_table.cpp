@@ -1,6 +1,5 @@
 #include "hash/trans_table.h"
 
-#include <cassert>
 #include <cstddef>
 #include <cstring>
 
@@ -15,7 +14,6 @@ int32_t HashBuckets = 0;
 KeyDivider BucketDivider;
 uint64_t HashFilled = 0;
 int32_t SearchGeneration = 0;
-int32_t HashMegabytes = 104, PawnCacheMegabytes = 8, EvalCacheMegabytes = 16;
 uint16_t TableEpoch = 1;
 
 namespace {
@@ -214,40 +212,6 @@ void StoreHash(int16_t depth, int16_t score, uint8_t bound, uint8_t slot, uint8_
     bucket.bound[chosen] = bound;
     bucket.depth[chosen] = depth;
     bucket.age[chosen] = static_cast<uint8_t>(SearchGeneration);
-}
-
-Hash ReadRecord(int64_t bucketIndex, int record) {
-    const HashBucket& bucket = TransTable[bucketIndex];
-    Hash fields;
-    if (!Current(bucket)) return fields;
-    const int i = record - FirstRecord;
-    const uint64_t stored = bucket.keyLow[i] | static_cast<uint64_t>(bucket.keyHigh[i]) << 32;
-    fields.key = stored == 0 ? 0 : (stored - 1) * static_cast<uint64_t>(HashBuckets) + static_cast<uint64_t>(bucketIndex);
-    fields.depth = bucket.depth[i];
-    fields.bound = bucket.bound[i];
-    fields.score = bucket.score[i];
-    fields.moveSlot = bucket.moveSlot[i];
-    fields.moveTo = bucket.moveTo[i];
-    fields.movePromo = bucket.movePromo[i];
-    fields.age = bucket.age[i];
-    return fields;
-}
-
-void WriteRecord(int64_t bucketIndex, int record, const Hash& fields) {
-    assert(fields.key == 0 || fields.key % static_cast<uint64_t>(HashBuckets) == static_cast<uint64_t>(bucketIndex));
-    HashBucket& bucket = TransTable[bucketIndex];
-    if (!Current(bucket)) Renew(bucket);
-    const int i = record - FirstRecord;
-    const uint64_t stored = StoredKey(SplitKey(BucketDivider, fields.key), fields.key);
-    bucket.keyLow[i] = static_cast<uint32_t>(stored);
-    bucket.keyHigh[i] = static_cast<uint16_t>(stored >> 32);
-    bucket.depth[i] = fields.depth;
-    bucket.bound[i] = fields.bound;
-    bucket.score[i] = fields.score;
-    bucket.moveSlot[i] = fields.moveSlot;
-    bucket.moveTo[i] = fields.moveTo;
-    bucket.movePromo[i] = fields.movePromo;
-    bucket.age[i] = fields.age;
 }
 
 void AllocateHashTables() { MapLargestTables(DefaultMegabytes); }

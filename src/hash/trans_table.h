@@ -8,19 +8,6 @@
 
 namespace hash {
 
-// One record as its fields read. A table that was never written, or was emptied,
-// reads as records of all zeros.
-struct Hash {
-    uint64_t key = 0;   // full PositionKey; 0 = never written
-    int16_t depth = 0;
-    uint8_t bound = 0;  // BoundExact, BoundUpper, BoundLower
-    int16_t score = 0;
-    uint8_t moveSlot = 0;  // NoMoveByte = no move (then the next two bytes are stale)
-    uint8_t moveTo = 0;
-    uint8_t movePromo = 0;
-    uint8_t age = 0;  // low 8 bits of SearchGeneration
-};
-
 // Four records a bucket, numbered FirstRecord..LastRecord and examined in that order.
 constexpr int RecordsPerBucket = 4;
 constexpr int FirstRecord = 1, LastRecord = 4;
@@ -74,9 +61,6 @@ extern KeyDivider BucketDivider;  // by HashBuckets
 extern uint64_t HashFilled;
 // Ply of the current search's root (or perft's); its low 8 bits are the age stamp.
 extern int32_t SearchGeneration;
-// The start-up split of the default 128 MB. Nothing reads them after start-up: a
-// resize changes only the entry counts.
-extern int32_t HashMegabytes, PawnCacheMegabytes, EvalCacheMegabytes;
 
 // Emptying all three tables costs one increment: every bucket and cache line
 // carries the epoch it was last written in, and one of an earlier epoch reads as
@@ -96,11 +80,6 @@ void StoreHash(int16_t depth, int16_t score, uint8_t bound, uint8_t slot, uint8_
 [[gnu::always_inline]] inline void PrefetchBucket(uint64_t key) {
     __builtin_prefetch(&TransTable[SplitKey(BucketDivider, key).index]);
 }
-
-// A record of bucket 0 .. HashBuckets - 1 as it reads, and a record written
-// whole; a written key must fall into the bucket (or be 0). For inspection.
-Hash ReadRecord(int64_t bucket, int record);
-void WriteRecord(int64_t bucket, int record, const Hash& fields);
 
 // Start-up sizes (128 MB in all, or the largest size of the halving below that the
 // memory allows) and tables that read as zeros. Their pages are supplied later,

@@ -5,6 +5,7 @@
 #include "position/make_move.h"
 #include "position/movegen.h"
 #include "position/moves.h"
+#include "search/killers.h"
 #include "search/ordering.h"
 #include "search/repetition.h"
 #include "search/search_node.h"

@@ -3,6 +3,7 @@
 #include "position/make_move.h"
 #include "position/movegen.h"
 #include "position/moves.h"
+#include "search/killers.h"
 #include "search/ordering.h"
 #include "search/pv_search.h"
 #include "hash/caches.h"

@@ -9,6 +9,7 @@
 #include "position/move_text.h"
 #include "position/movegen.h"
 #include "position/moves.h"
+#include "search/killers.h"
 #include "search/ordering.h"
 #include "search/pv_search.h"
 #include "search/search_node.h"

@@ -114,7 +114,7 @@ TEST_F(EmptyingTest, AnEmptiedTableAnswersAsAFreshOneThroughTheEpochWrapAround) 
     ResizeHashTables(64);
     ResizeHashTables(128);
     for (const int64_t bucket : TranscriptBuckets())
-        for (int i = FirstRecord; i <= LastRecord; ++i) WriteRecord(bucket, i, Hash{});
+        for (int i = FirstRecord; i <= LastRecord; ++i) WriteRecord(bucket, i, Record{});
     const std::vector<int64_t> zeros = Transcript();
 
     // A size change maps new memory.

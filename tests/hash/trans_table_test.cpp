@@ -138,7 +138,7 @@ TEST_F(HashTest, StoreChoosesShallowerSamePositionThenOlderThenShallowest) {
     for (const auto& c : cases) {
         ClearHashTables();
         for (int i = 0; i < 4; ++i) {
-            Hash r;
+            Record r;
             r.key = c.bucket[i].n == 0 ? 0 : KeyInBucket(Bucket, c.bucket[i].n);
             r.depth = c.bucket[i].depth;
             r.age = c.bucket[i].age;

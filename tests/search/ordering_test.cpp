@@ -13,6 +13,9 @@
 #include "position/setup.h"
 #include "position/state.h"
 #include "position/position_fixture.h"
+#include "search/gives_check.h"
+#include "search/killers.h"
+#include "search/move_scores.h"
 #include "search/search_state.h"
 #include "uci/game_record.h"
 
@@ -61,6 +64,16 @@ protected:
         return 1;
     }
     static const Move& MoveAt(int i) { return MoveLists[Ply].moves[i]; }
+
+    // Score of entry i once the whole list (of moves, or of captures) is scored.
+    static int16_t ScoreMove(int i) {
+        search::ScoreMoves(search::HashMove);
+        return MoveAt(i).score;
+    }
+    static int16_t ScoreCapture(int i) {
+        search::ScoreCaptures();
+        return MoveAt(i).score;
+    }
 };
 
 // Pawn e4 and queen d1 can take the queen on d5 or the pawn on b3.
@@ -75,19 +88,19 @@ TEST_F(Ordering, HashMoveAndKillersWinOverEverything) {
     search::KillerMoves[Ply][1] = MoveAt(queenTakesPawn);
     // Killers score the same whatever they capture, and the score bytes never count.
     search::KillerMoves[Ply][1].score = -77;
-    EXPECT_EQ(search::ScoreMove(pawnTakesQueen), 1024);
-    EXPECT_EQ(search::ScoreMove(queenTakesPawn), 512);
-    EXPECT_EQ(search::ScoreCapture(pawnTakesQueen), 1024);
-    EXPECT_EQ(search::ScoreCapture(queenTakesPawn), 512);
+    EXPECT_EQ(ScoreMove(pawnTakesQueen), 1024);
+    EXPECT_EQ(ScoreMove(queenTakesPawn), 512);
+    EXPECT_EQ(ScoreCapture(pawnTakesQueen), 1024);
+    EXPECT_EQ(ScoreCapture(queenTakesPawn), 512);
 
     // A hash move that also is killer 1 scores as the hash move.
     const Move& m = MoveAt(pawnTakesQueen);
     search::HashMove = {m.slot, m.to, m.promo};
-    EXPECT_EQ(search::ScoreMove(pawnTakesQueen), 8192);
+    EXPECT_EQ(ScoreMove(pawnTakesQueen), 8192);
     search::HashMove = {MoveAt(quiet).slot, MoveAt(quiet).to, MoveAt(quiet).promo};
-    EXPECT_EQ(search::ScoreMove(quiet), 8192);
+    EXPECT_EQ(ScoreMove(quiet), 8192);
     // Capture lists have no hash-move rule.
-    EXPECT_EQ(search::ScoreCapture(pawnTakesQueen), 1024);
+    EXPECT_EQ(ScoreCapture(pawnTakesQueen), 1024);
 }
 
 TEST_F(Ordering, HistoryCountsOnlyFromDepthMarkTwoAndIsCappedInsideTheScore) {
@@ -103,10 +116,10 @@ TEST_F(Ordering, HistoryCountsOnlyFromDepthMarkTwoAndIsCappedInsideTheScore) {
         const int i = IndexOf("e4d5");
         search::HistoryTable[Ply][position::Pawn][MoveAt(i).to] = c.history;
         search::DepthMark = c.depthMark;
-        EXPECT_EQ(search::ScoreMove(i), c.expected) << c.depthMark << " " << c.history;
+        EXPECT_EQ(ScoreMove(i), c.expected) << c.depthMark << " " << c.history;
         // Below both killers once history is in play.
         if (c.depthMark >= 2) {
-            EXPECT_LT(search::ScoreMove(i), 512);
+            EXPECT_LT(ScoreMove(i), 512);
         }
         search::HistoryTable[Ply][position::Pawn][MoveAt(i).to] = 0;
     }
@@ -140,7 +153,7 @@ TEST_F(Ordering, QuietMovesScoreTheSquareLeftMinusTheSquareReached) {
     for (const auto& c : cases) {
         ASSERT_TRUE(Load(c.fen)) << c.fen;
         search::DepthMark = c.depthMark;
-        EXPECT_EQ(search::ScoreMove(IndexOf(c.move)), c.expected) << c.fen << " " << c.move;
+        EXPECT_EQ(ScoreMove(IndexOf(c.move)), c.expected) << c.fen << " " << c.move;
     }
 }
 
@@ -151,7 +164,7 @@ TEST_F(Ordering, CaptureScoresTruncateTheTradeTermTowardsZero) {
         {"d1b3", -13 + 100 + 0 - 8},   // -875 / 64 = -13, not -14
     };
     ASSERT_TRUE(Load(CaptureFen, true));
-    for (const auto& c : cases) EXPECT_EQ(search::ScoreCapture(IndexOf(c.move)), c.expected) << c.move;
+    for (const auto& c : cases) EXPECT_EQ(ScoreCapture(IndexOf(c.move)), c.expected) << c.move;
 }
 
 TEST_F(Ordering, OrderMovesPutsTheBestScoreLast) {

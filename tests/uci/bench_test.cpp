@@ -7,12 +7,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "bench_signature.h"
 #include "engine_process.h"
 #include "sanitized.h"
+#include "uci/bench_positions.h"
 #include "uci_replies.h"
 
 namespace {
@@ -32,7 +35,7 @@ const std::vector<BenchSearch> FullBench = {
     {827579, "d1b1", "h2c2"},   {1719754, "h1h5", "e5d4"},  {826791, "g2g4", "b7b5"},
     {319845, "e4d5", "b2c3"},   {289619, "g4g5", "a7a5"},   {330815, "h2h4", "h7h5"},
 };
-constexpr uint64_t FullBenchTotal = 16045687;
+constexpr uint64_t FullBenchTotal = testing_engine::BenchSignature;
 
 // `torvanell bench 2`: each position two plies shallower, for the slower builds.
 const std::vector<BenchSearch> ShallowBench = {
@@ -89,6 +92,8 @@ TEST(Bench, ReproducesTheNodeCountsAndMovesOfEverySearch) {
             nodes.push_back(std::stoull(line.substr(7)));
         }
     }
+    // One expected search for each position of the engine's list, in its order.
+    ASSERT_EQ(expected.size(), std::size(uci::BenchPositions));
     ASSERT_EQ(nodes.size(), expected.size());
     ASSERT_EQ(best.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {

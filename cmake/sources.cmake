@@ -21,7 +21,6 @@ set(TORVANELL_ENGINE_SOURCES
   src/position/slider_attacks.cpp
   src/position/state.cpp
   src/position/tables.cpp
-  src/search/gives_check.cpp
   src/search/killers.cpp
   src/search/move_scores.cpp
   src/search/move_sort.cpp

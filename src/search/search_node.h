@@ -13,7 +13,6 @@
 #include "position/make_move.h"
 #include "position/state.h"
 #include "search/margins.h"
-#include "search/gives_check.h"
 #include "search/pv_search.h"
 #include "search/reports.h"
 #include "search/scores.h"

@@ -14,10 +14,10 @@ constexpr int32_t SeesMateInOneFrom = 1400;
 int32_t Clamped(int32_t elo) { return elo < WeakestElo ? WeakestElo : elo > StrongestLimitedElo ? StrongestLimitedElo : elo; }
 
 // The scale the search figures below are written in, from the rating asked for.
-// Measured at 10 s + 0.1 s against the reference (200 games a point), settings of
-// 1400 and 1600 on this scale played at 1263 and 1438: the rating asked for is
-// moved up by what they fell short, along the line through those two points.
-double SearchScale(int32_t elo) { return 1400.0 + (Clamped(elo) - 1263.0) / 0.875; }
+// Fitted to matches at 10 s + 0.1 s against the reference, 200 games a point: on
+// the search scale itself 1400 and 1600 played at 1263 and 1438; moved up by that,
+// at 1438 and 1669; this line lands both where asked.
+double SearchScale(int32_t elo) { return 1519.0 + (Clamped(elo) - 1400.0) * 0.9895; }
 
 // splitmix64: small, fast, and the same sequence on every system.
 uint64_t NextRandom(uint64_t& state) {
@@ -36,8 +36,8 @@ double Temperature(int32_t elo) {
 }  // namespace
 
 int32_t StrengthNodes(int32_t elo) {
-    // Doubling every 100 points of the search scale: about 12,000 nodes at 1200,
-    // 240,000 at 1400, 1.2 million at 1600.
+    // Doubling every 100 points of the search scale: about 46,000 nodes at 1200,
+    // 180,000 at 1400, 720,000 at 1600.
     return static_cast<int32_t>(20000.0 * std::exp2((SearchScale(elo) - WeakestElo) / 100.0));
 }
 

@@ -11,6 +11,7 @@ set(TORVANELL_ENGINE_SOURCES
   src/hash/trans_table.cpp
   src/platform/line_buffer.cpp
   src/position/attacks.cpp
+  src/position/castling.cpp
   src/position/invariants.cpp
   src/position/make_move.cpp
   src/position/move_count.cpp

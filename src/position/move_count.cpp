@@ -40,13 +40,15 @@ int Count(const MaskPosition& p) {
     int count = 0;
     // A boxed-in king that cannot castle needs no safety tests.
     const uint64_t kingTargets = KingMask[L.king] & L.usable;
-    const bool kingSide = !L.checkers && KingSideCastleFree(p, L);
-    const bool queenSide = !L.checkers && QueenSideCastleFree(p, L);
+    const CastlingSquares& kingSideRule = CastlingRules[us][KingSide];
+    const CastlingSquares& queenSideRule = CastlingRules[us][QueenSide];
+    const bool kingSide = !L.checkers && CastleFree(p, L, kingSideRule);
+    const bool queenSide = !L.checkers && CastleFree(p, L, queenSideRule);
     if (kingTargets || kingSide || queenSide) {
         FindStepAttacks<us>(L);
         for (uint64_t to = kingTargets; to; to &= to - 1) count += KingMayGo(L, FirstSquare(to));
-        if (kingSide) count += KingMayGo(L, BackRankSquare(us, F1)) && KingMayGo(L, BackRankSquare(us, G1));
-        if (queenSide) count += KingMayGo(L, BackRankSquare(us, D1)) && KingMayGo(L, BackRankSquare(us, C1));
+        if (kingSide) count += CastlePathSafe(L, kingSideRule);
+        if (queenSide) count += CastlePathSafe(L, queenSideRule);
     }
     const uint64_t target = L.target;
     if (!target) return count;
@@ -148,13 +150,16 @@ struct TwoPlies {
             if (KingMayGo(L, to)) Count(After<us>(p, King, L.king, to));
         }
         if (L.checkers) return;
-        if (KingSideCastleOpen(p, L)) Castle(KingSideCastling(us));
-        if (QueenSideCastleOpen(p, L)) Castle(QueenSideCastling(us));
+        for (const CastlingSquares& rule : CastlingRules[us])
+            if (CastleOpen(p, L, rule)) Castle(rule);
     }
 
-    inline void Castle(const Castling& castling) {
-        MaskPosition c = After<us>(p, King, castling.kingFrom, castling.kingTo);
-        CastleRookOnMasks(c.colour, c.kind, us, castling);
+    // No capture; the king's home takes both rights of its side.
+    inline void Castle(const CastlingSquares& rule) {
+        MaskPosition c = p;
+        CastleOnMasks(c.colour, c.kind, us, rule);
+        c.enPassant = NoSquare;
+        c.flags = (p.flags ^ BlackToMove) & ~RightsLost(rule.kingFrom, rule.rookFrom);
         Count(c);
     }
 };

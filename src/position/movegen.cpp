@@ -87,8 +87,8 @@ inline void KingMoves(const MaskPosition& p, const Legality& L, Emitter& out, in
         for (const int delta : KingStepOrder) out.AddIf(slot, q + delta, StepIn(around, delta));
     }
     if (InCheckAtPly[Ply]) return;
-    if (KingSideCastleOpen(p, L)) out.Add(slot, KingSideCastling(L.us).kingTo);
-    if (QueenSideCastleOpen(p, L)) out.Add(slot, QueenSideCastling(L.us).kingTo);
+    for (const CastlingSquares& rule : CastlingRules[L.us])
+        if (CastleOpen(p, L, rule)) out.Add(slot, rule.moveTo);
 }
 
 template <int us>

@@ -100,6 +100,7 @@ set(TORVANELL_TEST_SOURCES
   tests/uci/analysis_test.cpp
   tests/uci/arguments_test.cpp
   tests/uci/bench_test.cpp
+  tests/uci/chess960_test.cpp
   tests/uci/command_words_test.cpp
   tests/uci/go_command_test.cpp
   tests/uci/go_edges_test.cpp

@@ -24,7 +24,9 @@ CastlingSquares RulesFor(int side, Wing wing, int king, int rook) {
     c.moveTo = Chess960Castling ? rook : c.kingTo;
     const uint64_t own = SquareBit(king) | SquareBit(rook);
     c.empty = (Span(king, c.kingTo) | Span(rook, c.rookTo)) & ~own;
-    c.kingPath = Span(king, c.kingTo) & ~SquareBit(king);
+    // A king already on its destination is still judged there: the rook that leaves
+    // may have shielded it.
+    c.kingPath = (Span(king, c.kingTo) & ~SquareBit(king)) | SquareBit(c.kingTo);
     return c;
 }
 

@@ -21,7 +21,7 @@ struct CastlingSquares {
     int32_t kingFrom, kingTo, rookFrom, rookTo;
     int32_t moveTo;    // the destination of the castling move: kingTo, or rookFrom in Chess960
     uint64_t empty;    // squares king or rook crosses, destinations included, but their own
-    uint64_t kingPath; // squares the king goes over after its start, destination included
+    uint64_t kingPath; // squares the king goes over after its start, and its destination
 };
 
 // [side][wing], standard until a Chess960 setup says otherwise. Only the wings whose

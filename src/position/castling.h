@@ -24,6 +24,43 @@ struct CastlingSquares {
     uint64_t kingPath; // squares the king goes over after its start, and its destination
 };
 
+// The squares from `a` to `b` on one rank, both included.
+constexpr uint64_t RankSpan(int a, int b) {
+    const int low = a < b ? a : b, high = a < b ? b : a;
+    return (~uint64_t{0} >> (63 - (high - low))) << (low - 1);
+}
+
+// The right bit of each side and wing.
+constexpr uint32_t CastlingRight(int side, Wing wing) {
+    return side == 0 ? (wing == KingSide ? WhiteKingSideRight : WhiteQueenSideRight)
+                     : (wing == KingSide ? BlackKingSideRight : BlackQueenSideRight);
+}
+
+// The castling of `side` on `wing` with its king on `king` and its rook on `rook`,
+// written as the king taking its rook when `chess960`.
+constexpr CastlingSquares CastlingSquaresOf(int side, Wing wing, int king, int rook, bool chess960) {
+    CastlingSquares c{};
+    c.right = CastlingRight(side, wing);
+    c.kingFrom = king;
+    c.rookFrom = rook;
+    c.kingTo = BackRankSquare(side, wing == KingSide ? G1 : C1);
+    c.rookTo = BackRankSquare(side, wing == KingSide ? F1 : D1);
+    c.moveTo = chess960 ? rook : c.kingTo;
+    const uint64_t own = SquareBit(king) | SquareBit(rook);
+    c.empty = (RankSpan(king, c.kingTo) | RankSpan(rook, c.rookTo)) & ~own;
+    // A king already on its destination is still judged there: the rook that leaves
+    // may have shielded it.
+    c.kingPath = (RankSpan(king, c.kingTo) & ~SquareBit(king)) | SquareBit(c.kingTo);
+    return c;
+}
+
+// Standard castling, [side][wing]: without Chess960 the position's rules are these,
+// and the generators and counts use them as constants.
+constexpr CastlingSquares StandardCastling[2][2] = {
+    {CastlingSquaresOf(0, KingSide, E1, H1, false), CastlingSquaresOf(0, QueenSide, E1, A1, false)},
+    {CastlingSquaresOf(1, KingSide, E8, H8, false), CastlingSquaresOf(1, QueenSide, E8, A8, false)},
+};
+
 // [side][wing], standard until a Chess960 setup says otherwise. Only the wings whose
 // right a side holds are read.
 extern CastlingSquares CastlingRules[2][2];
@@ -38,7 +75,8 @@ extern uint8_t RightsLostOn[65];
 // read with rook files (set through SetChess960).
 extern bool Chess960Castling;
 
-// Chooses the notation; takes effect with the next position set up.
+// Chooses the notation, for the positions set up from now on: the caller sets up a
+// position next (the rules without Chess960 must be the standard ones).
 void SetChess960(bool on);
 
 // Standard castling squares for both sides, in the notation chosen.
@@ -51,11 +89,5 @@ void ClearCastlingRules();
 // The right of `side` on `wing` with its king on `king` and its rook on `rook`, both
 // on its back rank; the notation chosen decides the move's destination.
 void SetCastlingRook(int side, Wing wing, int king, int rook);
-
-// The right bit of each side and wing.
-constexpr uint32_t CastlingRight(int side, Wing wing) {
-    return side == 0 ? (wing == KingSide ? WhiteKingSideRight : WhiteQueenSideRight)
-                     : (wing == KingSide ? BlackKingSideRight : BlackQueenSideRight);
-}
 
 }  // namespace position

@@ -145,6 +145,14 @@ inline bool EnPassantLegal(const Legality& L, int from, int ep) {
     return true;
 }
 
+// The castling squares of side `us` on `wing`: the position's own in Chess960, else
+// the standard ones, as constants the tests below fold in.
+template <int us, bool chess960>
+inline const CastlingSquares& RulesOf(Wing wing) {
+    if constexpr (chess960) return CastlingRules[us][wing];
+    else return StandardCastling[us][wing];
+}
+
 // Castling with the right kept: the squares king and rook cross are empty but for
 // the two, and the squares the king goes over are safe. Whether the king stands in
 // check is the caller's test; the rights imply king and rook on their squares.

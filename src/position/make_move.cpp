@@ -54,14 +54,14 @@ inline uint32_t BishopPairLost(int captured) {
 // Castling, en passant and promotion do more than move one man and take what stands
 // on its destination. One branch: the tests are combined without short cuts, since
 // the kind of the mover is no pattern to predict. Castling is the king's step of two
-// files, or in Chess960 the king taking its own rook; neither is any other king move.
-inline bool IsRareMove(int kind, int origin, int destination, int promotion, int us) {
+// files; in Chess960, where it is the king taking its own rook, every king move takes
+// the rare path, which tells castling apart.
+inline bool IsRareMove(int kind, int origin, int destination, int promotion) {
     const bool promotes = static_cast<unsigned>(promotion - Knight) <= Queen - Knight;
     const bool enPassant = (kind == Pawn) & (destination == EnPassantSquare);
     // Two files either way: destination - origin + 2 is 0 or 4.
     const bool twoFiles = (static_cast<unsigned>(destination - origin + 2) & ~4u) == 0;
-    const bool ontoOwn = (ColourMask[us] >> (destination - 1)) & 1;
-    const bool castles = (kind == King) & (twoFiles | ontoOwn);
+    const bool castles = (kind == King) & (twoFiles | Chess960Castling);
     return promotes | enPassant | castles;
 }
 
@@ -124,7 +124,8 @@ inline void MakeCastling(int origin, int destination) {
     undo.oldKind = King;
     undo.rook = static_cast<uint8_t>(rook);
     undo.rookFrom = static_cast<uint8_t>(c.rookFrom);
-    undo.rookTo = static_cast<uint8_t>(c.rookTo);
+    // Board[0] is no square: clearing it leaves the king's home to the king's return.
+    undo.rookTo = static_cast<uint8_t>(c.rookTo == origin ? 0 : c.rookTo);
     EnPassantSquare = NoSquare;
     const uint32_t lost = RightsLost(origin, destination) & PositionFlags;
     if (keys) {
@@ -159,12 +160,13 @@ inline void Make(int origin, int destination, int promotion) {
     constexpr bool castling = mode != Mode::Capture;
     const int slot = Board[origin];
     const int kind = PieceTable[slot].kind;
-    const int us = SideToMove(), them = us ^ 1;
-    if (!rare && IsRareMove(kind, origin, destination, promotion, us))
+    if (!rare && IsRareMove(kind, origin, destination, promotion))
         return MakeRareMove<mode>(origin, destination, promotion);
+    const int us = SideToMove(), them = us ^ 1;
     // Quiescence never castles; its make keeps no rights.
     if constexpr (rare && mode != Mode::Capture) {
-        if (kind == King) return MakeCastling<mode>(origin, destination);
+        const bool ontoOwn = (ColourMask[us] >> (destination - 1)) & 1;
+        if (kind == King && (!Chess960Castling || ontoOwn)) return MakeCastling<mode>(origin, destination);
     }
     const int captured = Board[destination];
     UndoRecord& undo = BeginUndo(UndoMove);
@@ -235,12 +237,11 @@ inline void RestoreMen(const UndoRecord& u) {
         Board[u.capturedFrom] = u.captured;
         PieceTable[u.captured].square = u.capturedFrom;
     }
+    // A king that landed on its rook's home has been cleared from it above; a rook
+    // that landed on its king's home is recorded as having gone to no square.
     if (u.rook) {
-        // In Chess960 the rook may have landed on the king's home, or the king on
-        // the rook's: both squares are cleared before both men go back.
         Board[u.rookTo] = 0;
         Board[u.rookFrom] = u.rook;
-        Board[u.from] = slot;
         PieceTable[u.rook].square = u.rookFrom;
     }
 }

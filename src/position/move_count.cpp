@@ -34,14 +34,14 @@ inline int CountPawnMoves(const PawnTargets& t) {
            WithPromotions<us>(t.towardH);
 }
 
-template <int us>
-int Count(const MaskPosition& p) {
-    Legality L = Prepare<us, false>(p);
+// The king's steps and castlings. A boxed-in king that cannot castle needs no
+// safety tests.
+template <int us, bool chess960>
+inline int CountKingMoves(const MaskPosition& p, Legality& L) {
     int count = 0;
-    // A boxed-in king that cannot castle needs no safety tests.
     const uint64_t kingTargets = KingMask[L.king] & L.usable;
-    const CastlingSquares& kingSideRule = CastlingRules[us][KingSide];
-    const CastlingSquares& queenSideRule = CastlingRules[us][QueenSide];
+    const CastlingSquares& kingSideRule = RulesOf<us, chess960>(KingSide);
+    const CastlingSquares& queenSideRule = RulesOf<us, chess960>(QueenSide);
     const bool kingSide = !L.checkers && CastleFree(p, L, kingSideRule);
     const bool queenSide = !L.checkers && CastleFree(p, L, queenSideRule);
     if (kingTargets || kingSide || queenSide) {
@@ -50,6 +50,13 @@ int Count(const MaskPosition& p) {
         if (kingSide) count += CastlePathSafe(L, kingSideRule);
         if (queenSide) count += CastlePathSafe(L, queenSideRule);
     }
+    return count;
+}
+
+template <int us>
+int Count(const MaskPosition& p) {
+    Legality L = Prepare<us, false>(p);
+    int count = Chess960Castling ? CountKingMoves<us, true>(p, L) : CountKingMoves<us, false>(p, L);
     const uint64_t target = L.target;
     if (!target) return count;
 
@@ -144,14 +151,15 @@ struct TwoPlies {
     }
 
     // A king move takes its side's rights away in After: they imply the king at home.
+    template <bool chess960>
     inline void KingMoves() {
         for (uint64_t b = KingMask[L.king] & L.usable; b; b &= b - 1) {
             const int to = FirstSquare(b);
             if (KingMayGo(L, to)) Count(After<us>(p, King, L.king, to));
         }
         if (L.checkers) return;
-        for (const CastlingSquares& rule : CastlingRules[us])
-            if (CastleOpen(p, L, rule)) Castle(rule);
+        if (CastleOpen(p, L, RulesOf<us, chess960>(KingSide))) Castle(RulesOf<us, chess960>(KingSide));
+        if (CastleOpen(p, L, RulesOf<us, chess960>(QueenSide))) Castle(RulesOf<us, chess960>(QueenSide));
     }
 
     // No capture; the king's home takes both rights of its side.
@@ -168,7 +176,8 @@ template <int us>
 uint64_t CountTwo(const MaskPosition& p) {
     const Legality L = Prepare<us>(p);
     TwoPlies<us> walk{p, L};
-    walk.KingMoves();
+    if (Chess960Castling) walk.template KingMoves<true>();
+    else walk.template KingMoves<false>();
     const uint64_t target = L.target;
     if (!target) return walk.total;
 

@@ -77,6 +77,16 @@ constexpr auto KingStepOrder = [] {
     return steps;
 }();
 
+template <int us, bool chess960>
+inline void Castlings(const MaskPosition& p, const Legality& L, Emitter& out, int slot) {
+    // Spelt out, not a loop: the standard squares fold into the tests.
+    const CastlingSquares& kingSide = RulesOf<us, chess960>(KingSide);
+    const CastlingSquares& queenSide = RulesOf<us, chess960>(QueenSide);
+    if (CastleOpen(p, L, kingSide)) out.Add(slot, kingSide.moveTo);
+    if (CastleOpen(p, L, queenSide)) out.Add(slot, queenSide.moveTo);
+}
+
+template <int us>
 inline void KingMoves(const MaskPosition& p, const Legality& L, Emitter& out, int slot, int q) {
     // The safe steps as a mask, then emitted in direction order.
     uint64_t safe = 0;
@@ -87,8 +97,8 @@ inline void KingMoves(const MaskPosition& p, const Legality& L, Emitter& out, in
         for (const int delta : KingStepOrder) out.AddIf(slot, q + delta, StepIn(around, delta));
     }
     if (InCheckAtPly[Ply]) return;
-    for (const CastlingSquares& rule : CastlingRules[L.us])
-        if (CastleOpen(p, L, rule)) out.Add(slot, rule.moveTo);
+    if (Chess960Castling) Castlings<us, true>(p, L, out, slot);
+    else Castlings<us, false>(p, L, out, slot);
 }
 
 template <int us>
@@ -134,7 +144,7 @@ void Generate(const MaskPosition& p, const Legality& L) {
                 RayMoves<North>(out, slot, q, targets); RayMoves<NorthEast>(out, slot, q, targets);
                 break;
             }
-            case King: KingMoves(p, L, out, slot, q); break;
+            case King: KingMoves<us>(p, L, out, slot, q); break;
             default: break;
         }
     }

@@ -53,10 +53,12 @@ inline int CountKingMoves(const MaskPosition& p, Legality& L) {
     return count;
 }
 
-template <int us>
+// With `chess960` the castlings are the position's own; each kind of game gets its
+// own copy of the counts, chosen once per count.
+template <int us, bool chess960>
 int Count(const MaskPosition& p) {
     Legality L = Prepare<us, false>(p);
-    int count = Chess960Castling ? CountKingMoves<us, true>(p, L) : CountKingMoves<us, false>(p, L);
+    int count = CountKingMoves<us, chess960>(p, L);
     const uint64_t target = L.target;
     if (!target) return count;
 
@@ -111,13 +113,13 @@ inline MaskPosition After(const MaskPosition& p, int kind, int from, int to) {
     return c;
 }
 
-template <int us>
+template <int us, bool chess960>
 struct TwoPlies {
     const MaskPosition& p;
     const Legality& L;
     uint64_t total = 0;
 
-    inline void Count(const MaskPosition& c) { total += position::Count<us ^ 1>(c); }
+    inline void Count(const MaskPosition& c) { total += position::Count<us ^ 1, chess960>(c); }
 
     inline void Plain(int kind, int from, uint64_t targets) {
         for (; targets; targets &= targets - 1) Count(After<us>(p, kind, from, FirstSquare(targets)));
@@ -151,7 +153,6 @@ struct TwoPlies {
     }
 
     // A king move takes its side's rights away in After: they imply the king at home.
-    template <bool chess960>
     inline void KingMoves() {
         for (uint64_t b = KingMask[L.king] & L.usable; b; b &= b - 1) {
             const int to = FirstSquare(b);
@@ -172,12 +173,11 @@ struct TwoPlies {
     }
 };
 
-template <int us>
+template <int us, bool chess960>
 uint64_t CountTwo(const MaskPosition& p) {
     const Legality L = Prepare<us>(p);
-    TwoPlies<us> walk{p, L};
-    if (Chess960Castling) walk.template KingMoves<true>();
-    else walk.template KingMoves<false>();
+    TwoPlies<us, chess960> walk{p, L};
+    walk.KingMoves();
     const uint64_t target = L.target;
     if (!target) return walk.total;
 
@@ -219,10 +219,14 @@ uint64_t CountTwo(const MaskPosition& p) {
 
 }  // namespace
 
-int CountMoves(const MaskPosition& p) { return (p.flags & BlackToMove) ? Count<1>(p) : Count<0>(p); }
+int CountMoves(const MaskPosition& p) {
+    if (Chess960Castling) return (p.flags & BlackToMove) ? Count<1, true>(p) : Count<0, true>(p);
+    return (p.flags & BlackToMove) ? Count<1, false>(p) : Count<0, false>(p);
+}
 
 uint64_t CountMovesTwoPlies(const MaskPosition& p) {
-    return (p.flags & BlackToMove) ? CountTwo<1>(p) : CountTwo<0>(p);
+    if (Chess960Castling) return (p.flags & BlackToMove) ? CountTwo<1, true>(p) : CountTwo<0, true>(p);
+    return (p.flags & BlackToMove) ? CountTwo<1, false>(p) : CountTwo<0, false>(p);
 }
 
 }  // namespace position

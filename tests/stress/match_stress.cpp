@@ -1,7 +1,8 @@
 // Match play against itself, as a match manager runs it: a new game, the whole game
 // in every "position" line, real clocks (or a node limit per move), "isready" and
 // "stop" at random moments, pondering with "ponderhit" or "stop", some games from
-// FEN positions. Every move and every expected reply is checked with an independent
+// FEN positions and some in Chess960 (engines and rule program switched to it) from
+// its start positions. Every move and every expected reply is checked with an independent
 // rule program; a move that overruns its clock, a missing answer, an engine that
 // dies or stops answering are counted. The last line is the tally.
 //
@@ -22,6 +23,7 @@
 
 #include <unistd.h>
 
+#include "chess960_positions.h"
 #include "peer.h"
 #include "rules_oracle.h"
 
@@ -42,6 +44,7 @@ constexpr int IsReadyOneIn = 4;             // moves with an "isready" while the
 constexpr int StopOneIn = 20;               // moves ended by "stop"
 constexpr int PonderGameOneIn = 3;          // games in which both sides ponder
 constexpr int FenGameOneIn = 5;             // games from one of the positions below
+constexpr int Chess960GameOneIn = 4;        // Chess960 games, from a start position drawn
 
 const char* const StartFens[] = {
     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
@@ -192,7 +195,7 @@ private:
     void PlayMoves(int game);
     void SettleSearches(const std::string& where);
     void Fault(std::atomic<int>& counter, Player* culprit, const std::string& text);
-    bool NewGame(Player& p, const std::string& where);
+    bool NewGame(Player& p, const std::string& where, bool chess960);
     std::string GoLimits(bool ponder, const int64_t clocks[2]) const;
 
     RulesOracle oracle_;
@@ -207,12 +210,13 @@ void Worker::Fault(std::atomic<int>& counter, Player* culprit, const std::string
     if (culprit) culprit->peer.Kill();
 }
 
-bool Worker::NewGame(Player& p, const std::string& where) {
+bool Worker::NewGame(Player& p, const std::string& where, bool chess960) {
     if (!p.peer.Running() && !p.Restart()) {
         Report("cannot start " + Settings.engine);
         std::exit(2);
     }
-    p.peer.SendLines({"ucinewgame", "isready"});
+    p.peer.SendLines({std::string("setoption name UCI_Chess960 value ") + (chess960 ? "true" : "false"), "ucinewgame",
+                      "isready"});
     ++p.readiesOut;
     Player& other = &p == &players_[0] ? players_[1] : players_[0];
     const Wait w = AwaitAnswer(p, other, NowMs() + ReplyTimeoutMs, UINT64_MAX, UINT64_MAX, where);
@@ -254,15 +258,18 @@ void Worker::SettleSearches(const std::string& where) {
 
 void Worker::PlayMoves(int game) {
     std::mt19937_64 random(Settings.seed * 1000003u + static_cast<uint64_t>(game));
-    const bool fromFen = game % FenGameOneIn == FenGameOneIn - 1;
-    const std::string base =
-        fromFen ? std::string("position fen ") + StartFens[(game / FenGameOneIn) % std::size(StartFens)]
-                : std::string("position startpos");
+    // Chess960 games take precedence over the FEN positions, which are standard chess.
+    const bool chess960 = game % Chess960GameOneIn == 2;
+    const bool fromFen = !chess960 && game % FenGameOneIn == FenGameOneIn - 1;
+    std::string base = "position startpos";
+    if (chess960) base = "position fen " + chess960::StartFen(static_cast<int>(random() % 960));
+    else if (fromFen) base = std::string("position fen ") + StartFens[(game / FenGameOneIn) % std::size(StartFens)];
+    oracle_.SetChess960(chess960);
     const bool ponderGame = game % PonderGameOneIn == 1;
     Player* bySide[2] = {&players_[game % 2], &players_[1 - game % 2]};  // [0] plays White
     const std::string name = "game " + std::to_string(game);
     for (Player& p : players_) {
-        if (!NewGame(p, name)) return;
+        if (!NewGame(p, name, chess960)) return;
     }
 
     std::vector<std::string> moves;
@@ -406,7 +413,7 @@ void Worker::PlayMoves(int game) {
     const bool decisive = result == "checkmate";
     ++(decisive ? Counts.decisive : Counts.draws);
     if (!Settings.quiet)
-        Report(name + (fromFen ? " (fen)" : "") + (ponderGame ? " (ponder)" : "") + ": " + result + " after " +
+        Report(name + (fromFen ? " (fen)" : "") + (chess960 ? " (chess960)" : "") + (ponderGame ? " (ponder)" : "") + ": " + result + " after " +
                std::to_string(moves.size()) + " plies");
 }
 

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "chess960_positions.h"
 #include "chess960_start_counts.h"
 #include "engine_process.h"
 #include "sanitized.h"
 #include "test_positions.h"
 #include "uci_replies.h"
 
+using chess960::BackRank;
+using chess960::StartFen;
 using testing_engine::EngineProcess;
 using testing_engine::ParseBestMove;
 using testing_engine::PerftTotal;
@@ -22,43 +25,6 @@ namespace {
 
 constexpr const char* Chess960On = "setoption name UCI_Chess960 value true";
 constexpr const char* Chess960Off = "setoption name UCI_Chess960 value false";
-
-// The back rank of Chess960 start position `n` by the standard numbering: the
-// light-squared bishop, the dark-squared one, the queen on the free squares, the
-// knights by the ten ways to place two, then rook, king, rook.
-std::string BackRank(int n) {
-    constexpr int KnightPairs[10][2] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
-    std::string rank(8, ' ');
-    auto freeSquare = [&](int k) {
-        for (int file = 0; file < 8; ++file)
-            if (rank[file] == ' ' && k-- == 0) return file;
-        return -1;
-    };
-    rank[2 * (n % 4) + 1] = 'B';
-    n /= 4;
-    rank[2 * (n % 4)] = 'B';
-    n /= 4;
-    rank[freeSquare(n % 6)] = 'Q';
-    n /= 6;
-    const int first = freeSquare(KnightPairs[n][0]), second = freeSquare(KnightPairs[n][1]);
-    rank[first] = rank[second] = 'N';
-    for (const char man : {'R', 'K', 'R'}) rank[freeSquare(0)] = man;
-    return rank;
-}
-
-// Even numbers name the rights in X-FEN (KQkq), odd ones by the rooks' files.
-std::string StartFen(int n) {
-    const std::string white = BackRank(n);
-    std::string black = white;
-    for (char& c : black) c = static_cast<char>(c | 0x20);
-    std::string rights = "KQkq";
-    if (n % 2) {
-        const size_t queenSide = white.find('R'), kingSide = white.rfind('R');
-        const std::string files = {static_cast<char>('a' + kingSide), static_cast<char>('a' + queenSide)};
-        rights = {static_cast<char>(files[0] & ~0x20), static_cast<char>(files[1] & ~0x20), files[0], files[1]};
-    }
-    return black + "/pppppppp/8/8/8/8/PPPPPPPP/" + white + " w " + rights + " - 0 1";
-}
 
 struct Reply {
     std::string move, ponder;

@@ -118,13 +118,12 @@ bool RookOf(int side, int square) {
 
 // A castling right stays only with its king on e1/e8 and its rook on the corner.
 uint32_t PlausibleRights(uint32_t rights) {
-    auto rookOn = [](int square, int side) { return RookOf(side, square); };
     const bool whiteKing = PieceTable[WhiteKingSlot].square == E1;
     const bool blackKing = PieceTable[BlackKingSlot].square == E8;
-    if (!whiteKing || !rookOn(H1, 0)) rights &= ~WhiteKingSideRight;
-    if (!whiteKing || !rookOn(A1, 0)) rights &= ~WhiteQueenSideRight;
-    if (!blackKing || !rookOn(H8, 1)) rights &= ~BlackKingSideRight;
-    if (!blackKing || !rookOn(A8, 1)) rights &= ~BlackQueenSideRight;
+    if (!whiteKing || !RookOf(0, H1)) rights &= ~WhiteKingSideRight;
+    if (!whiteKing || !RookOf(0, A1)) rights &= ~WhiteQueenSideRight;
+    if (!blackKing || !RookOf(1, H8)) rights &= ~BlackKingSideRight;
+    if (!blackKing || !RookOf(1, A8)) rights &= ~BlackQueenSideRight;
     return rights;
 }
 

@@ -11,6 +11,7 @@ set(TORVANELL_ENGINE_SOURCES
   src/hash/trans_table.cpp
   src/platform/line_buffer.cpp
   src/position/attacks.cpp
+  src/position/castling.cpp
   src/position/invariants.cpp
   src/position/make_move.cpp
   src/position/move_count.cpp
@@ -102,6 +103,7 @@ set(TORVANELL_TEST_SOURCES
   tests/uci/analysis_test.cpp
   tests/uci/arguments_test.cpp
   tests/uci/bench_test.cpp
+  tests/uci/chess960_test.cpp
   tests/uci/command_words_test.cpp
   tests/uci/go_command_test.cpp
   tests/uci/go_edges_test.cpp

@@ -1,6 +1,7 @@
 // position/attacks.h — every check question: is a king attacked, would a move
 // expose it, did the move just made give check?
 #pragma once
+#include "position/castling.h"
 #include "position/geometry.h"
 #include "position/state.h"
 
@@ -23,10 +24,10 @@ bool GivesCheck(int from, int to);
 
 // Decided before the move: castling and the pawn moves that neither advance one
 // square nor capture on their destination (en passant, double steps) can give
-// checks that GivesCheck misses.
+// checks that GivesCheck misses. Castling in Chess960 is a king move onto a man.
 inline bool NeedsFullCheckTest(int kind, int from, int to, bool destinationOccupied) {
     const int step = to - from;
-    if (kind == King) return step == 2 || step == -2;
+    if (kind == King) return step == 2 || step == -2 || (destinationOccupied && Chess960Castling);
     if (kind == Pawn) return step != RankStep && step != -RankStep && !destinationOccupied;
     return false;
 }

@@ -145,31 +145,41 @@ inline bool EnPassantLegal(const Legality& L, int from, int ep) {
     return true;
 }
 
-// Castling with the right kept: the squares between king and rook are empty and
-// the two the king crosses are safe. Whether the king stands in check is the
-// caller's test; the rights imply king and rook on their squares.
-
-// The right is kept and the squares between king and rook are empty.
-inline bool KingSideCastleFree(const MaskPosition& p, const Legality& L) {
-    const int f = BackRankSquare(L.us, F1), g = BackRankSquare(L.us, G1);
-    return (p.flags & (L.us ? BlackKingSideRight : WhiteKingSideRight)) && !(L.occupied & (SquareBit(f) | SquareBit(g)));
+// The castling squares of side `us` on `wing`: the position's own in Chess960, else
+// the standard ones, as constants the tests below fold in.
+template <int us, bool chess960>
+inline const CastlingSquares& RulesOf(Wing wing) {
+    if constexpr (chess960) return CastlingRules[us][wing];
+    else return StandardCastling[us][wing];
 }
 
-inline bool QueenSideCastleFree(const MaskPosition& p, const Legality& L) {
-    const int b = BackRankSquare(L.us, B1), c = BackRankSquare(L.us, C1), d = BackRankSquare(L.us, D1);
-    return (p.flags & (L.us ? BlackQueenSideRight : WhiteQueenSideRight)) &&
-           !(L.occupied & (SquareBit(b) | SquareBit(c) | SquareBit(d)));
+// Castling with the right kept: the squares king and rook cross are empty but for
+// the two, and the squares the king goes over are safe. Whether the king stands in
+// check is the caller's test; the rights imply king and rook on their squares.
+
+// The right is kept and the squares king and rook cross are empty.
+inline bool CastleFree(const MaskPosition& p, const Legality& L, const CastlingSquares& c) {
+    return (p.flags & c.right) && !(L.occupied & c.empty);
 }
 
-// ...and the two squares the king crosses are safe.
-inline bool KingSideCastleOpen(const MaskPosition& p, const Legality& L) {
-    const int f = BackRankSquare(L.us, F1), g = BackRankSquare(L.us, G1);
-    return KingSideCastleFree(p, L) && KingMayGo(L, f) && KingMayGo(L, g);
+// The squares the king goes over are safe, judged with both king and rook off the
+// board: a rook that shields one of them from a slider on the back rank leaves it
+// (in Chess960 it may stand between the king's destination and such a slider).
+inline bool CastlePathSafe(const Legality& L, const CastlingSquares& c) {
+    if (L.stepAttacks & c.kingPath) return false;
+    const uint64_t occupied = L.occupied ^ SquareBit(L.king) ^ SquareBit(c.rookFrom);
+    for (uint64_t b = c.kingPath; b; b &= b - 1) {
+        const int to = FirstSquare(b);
+        const uint64_t diagonal = L.enemyDiagonal & BishopMask[to];
+        const uint64_t straight = L.enemyStraight & RookMask[to];
+        if (diagonal && (BishopAttacks(to, occupied) & diagonal)) return false;
+        if (straight && (RookAttacks(to, occupied) & straight)) return false;
+    }
+    return true;
 }
 
-inline bool QueenSideCastleOpen(const MaskPosition& p, const Legality& L) {
-    const int d = BackRankSquare(L.us, D1), c = BackRankSquare(L.us, C1);
-    return QueenSideCastleFree(p, L) && KingMayGo(L, d) && KingMayGo(L, c);
+inline bool CastleOpen(const MaskPosition& p, const Legality& L, const CastlingSquares& c) {
+    return CastleFree(p, L, c) && CastlePathSafe(L, c);
 }
 
 }  // namespace position

@@ -53,12 +53,15 @@ inline uint32_t BishopPairLost(int captured) {
 
 // Castling, en passant and promotion do more than move one man and take what stands
 // on its destination. One branch: the tests are combined without short cuts, since
-// the kind of the mover is no pattern to predict.
+// the kind of the mover is no pattern to predict. Castling is the king's step of two
+// files; in Chess960, where it is the king taking its own rook, every king move takes
+// the rare path, which tells castling apart.
 inline bool IsRareMove(int kind, int origin, int destination, int promotion) {
     const bool promotes = static_cast<unsigned>(promotion - Knight) <= Queen - Knight;
     const bool enPassant = (kind == Pawn) & (destination == EnPassantSquare);
     // Two files either way: destination - origin + 2 is 0 or 4.
-    const bool castles = (kind == King) & ((static_cast<unsigned>(destination - origin + 2) & ~4u) == 0);
+    const bool twoFiles = (static_cast<unsigned>(destination - origin + 2) & ~4u) == 0;
+    const bool castles = (kind == King) & (twoFiles | Chess960Castling);
     return promotes | enPassant | castles;
 }
 
@@ -71,9 +74,9 @@ inline uint64_t MoverKey(int us) {
 constexpr uint64_t PawnKeyMask[7] = {0, ~uint64_t{0}, 0, 0, 0, 0, 0};
 
 // The rest of a rare move, once the man has moved as any other: the promoted man's
-// new kind, the pawn taken en passant, or the castling rook.
+// new kind or the pawn taken en passant.
 template <Mode mode>
-inline void FinishRareMove(UndoRecord& undo, int slot, int origin, int destination, int promotion, int us) {
+inline void FinishRareMove(UndoRecord& undo, int slot, int destination, int promotion, int us) {
     constexpr bool keys = mode != Mode::Perft;  // keys, material and counts
     const int sign = us == 0 ? 1 : -1;
     if (static_cast<unsigned>(promotion - Knight) <= Queen - Knight) {
@@ -99,23 +102,51 @@ inline void FinishRareMove(UndoRecord& undo, int slot, int origin, int destinati
         Board[takenFrom] = 0;
         undo.captured = static_cast<uint8_t>(taken);
         undo.capturedFrom = static_cast<uint8_t>(takenFrom);
-    } else if constexpr (mode != Mode::Capture) {
-        const Castling c = CastlingOf(us, origin, destination);
-        const int rook = Board[c.rookFrom];
-        if (keys) PositionKey ^= PieceKeys[rook][c.rookFrom] ^ PieceKeys[rook][c.rookTo];
-        Board[c.rookTo] = rook;
-        Board[c.rookFrom] = 0;
-        PieceTable[rook].square = c.rookTo;
-        CastleRookOnMasks(ColourMask, KindMask, us, c);
-        undo.rook = static_cast<uint8_t>(rook);
-        undo.rookFrom = static_cast<uint8_t>(c.rookFrom);
-        undo.rookTo = static_cast<uint8_t>(c.rookTo);
-        if (mode == Mode::Full) PositionFlags |= us == 0 ? WhiteCastled : BlackCastled;
     }
 }
 
 template <Mode mode>
 void MakeRareMove(int origin, int destination, int promotion);
+
+// Castling: king and rook both leave their squares before either lands, since in
+// Chess960 one may land where the other stood, or stay where it is. No capture, no
+// en-passant square; the king's home takes both rights of its side.
+template <Mode mode>
+inline void MakeCastling(int origin, int destination) {
+    constexpr bool keys = mode != Mode::Perft;
+    const int us = SideToMove();
+    const CastlingSquares& c = CastlingRules[us][destination > origin ? KingSide : QueenSide];
+    const int king = Board[origin], rook = Board[c.rookFrom];
+    UndoRecord& undo = BeginUndo(UndoMove);
+    undo.slot = static_cast<uint8_t>(king);
+    undo.from = static_cast<uint8_t>(origin);
+    undo.to = static_cast<uint8_t>(c.kingTo);
+    undo.oldKind = King;
+    undo.rook = static_cast<uint8_t>(rook);
+    undo.rookFrom = static_cast<uint8_t>(c.rookFrom);
+    // Board[0] is no square: clearing it leaves the king's home to the king's return.
+    undo.rookTo = static_cast<uint8_t>(c.rookTo == origin ? 0 : c.rookTo);
+    EnPassantSquare = NoSquare;
+    const uint32_t lost = RightsLost(origin, destination) & PositionFlags;
+    if (keys) {
+        PositionKey ^= PieceKeys[king][origin] ^ PieceKeys[king][c.kingTo] ^ PieceKeys[rook][c.rookFrom] ^
+                       PieceKeys[rook][c.rookTo] ^ MoverKey(us) ^ CastleKeys(lost);
+    }
+    PositionFlags &= ~lost;
+    Board[origin] = 0;
+    Board[c.rookFrom] = 0;
+    Board[c.kingTo] = king;
+    Board[c.rookTo] = rook;
+    PieceTable[king].square = c.kingTo;
+    PieceTable[rook].square = c.rookTo;
+    CastleOnMasks(ColourMask, KindMask, us, c);
+    if (mode == Mode::Full) {
+        ++HalfmoveClock;
+        PositionFlags |= us == 0 ? WhiteCastled : BlackCastled;
+    }
+    PositionFlags ^= BlackToMove;
+    FinishMake<mode>();
+}
 
 // Every make: the man moves and takes what stands on its destination, and a rare
 // move does the rest. The rare moves take a copy of this make out of line (`rare`
@@ -132,6 +163,11 @@ inline void Make(int origin, int destination, int promotion) {
     if (!rare && IsRareMove(kind, origin, destination, promotion))
         return MakeRareMove<mode>(origin, destination, promotion);
     const int us = SideToMove(), them = us ^ 1;
+    // Quiescence never castles; its make keeps no rights.
+    if constexpr (rare && mode != Mode::Capture) {
+        const bool ontoOwn = (ColourMask[us] >> (destination - 1)) & 1;
+        if (kind == King && (!Chess960Castling || ontoOwn)) return MakeCastling<mode>(origin, destination);
+    }
     const int captured = Board[destination];
     UndoRecord& undo = BeginUndo(UndoMove);
     undo.slot = static_cast<uint8_t>(slot);
@@ -180,7 +216,7 @@ inline void Make(int origin, int destination, int promotion) {
         HalfmoveClock = (HalfmoveClock + 1) & -keeps;
     }
     PositionFlags ^= BlackToMove;
-    if (rare) FinishRareMove<mode>(undo, slot, origin, destination, promotion, us);
+    if (rare) FinishRareMove<mode>(undo, slot, destination, promotion, us);
     FinishMake<mode>();
 }
 
@@ -201,6 +237,8 @@ inline void RestoreMen(const UndoRecord& u) {
         Board[u.capturedFrom] = u.captured;
         PieceTable[u.captured].square = u.capturedFrom;
     }
+    // A king that landed on its rook's home has been cleared from it above; a rook
+    // that landed on its king's home is recorded as having gone to no square.
     if (u.rook) {
         Board[u.rookTo] = 0;
         Board[u.rookFrom] = u.rook;

@@ -34,20 +34,31 @@ inline int CountPawnMoves(const PawnTargets& t) {
            WithPromotions<us>(t.towardH);
 }
 
-template <int us>
-int Count(const MaskPosition& p) {
-    Legality L = Prepare<us, false>(p);
+// The king's steps and castlings. A boxed-in king that cannot castle needs no
+// safety tests.
+template <int us, bool chess960>
+inline int CountKingMoves(const MaskPosition& p, Legality& L) {
     int count = 0;
-    // A boxed-in king that cannot castle needs no safety tests.
     const uint64_t kingTargets = KingMask[L.king] & L.usable;
-    const bool kingSide = !L.checkers && KingSideCastleFree(p, L);
-    const bool queenSide = !L.checkers && QueenSideCastleFree(p, L);
+    const CastlingSquares& kingSideRule = RulesOf<us, chess960>(KingSide);
+    const CastlingSquares& queenSideRule = RulesOf<us, chess960>(QueenSide);
+    const bool kingSide = !L.checkers && CastleFree(p, L, kingSideRule);
+    const bool queenSide = !L.checkers && CastleFree(p, L, queenSideRule);
     if (kingTargets || kingSide || queenSide) {
         FindStepAttacks<us>(L);
         for (uint64_t to = kingTargets; to; to &= to - 1) count += KingMayGo(L, FirstSquare(to));
-        if (kingSide) count += KingMayGo(L, BackRankSquare(us, F1)) && KingMayGo(L, BackRankSquare(us, G1));
-        if (queenSide) count += KingMayGo(L, BackRankSquare(us, D1)) && KingMayGo(L, BackRankSquare(us, C1));
+        if (kingSide) count += CastlePathSafe(L, kingSideRule);
+        if (queenSide) count += CastlePathSafe(L, queenSideRule);
     }
+    return count;
+}
+
+// With `chess960` the castlings are the position's own; each kind of game gets its
+// own copy of the counts, chosen once per count.
+template <int us, bool chess960>
+int Count(const MaskPosition& p) {
+    Legality L = Prepare<us, false>(p);
+    int count = CountKingMoves<us, chess960>(p, L);
     const uint64_t target = L.target;
     if (!target) return count;
 
@@ -102,13 +113,13 @@ inline MaskPosition After(const MaskPosition& p, int kind, int from, int to) {
     return c;
 }
 
-template <int us>
+template <int us, bool chess960>
 struct TwoPlies {
     const MaskPosition& p;
     const Legality& L;
     uint64_t total = 0;
 
-    inline void Count(const MaskPosition& c) { total += position::Count<us ^ 1>(c); }
+    inline void Count(const MaskPosition& c) { total += position::Count<us ^ 1, chess960>(c); }
 
     inline void Plain(int kind, int from, uint64_t targets) {
         for (; targets; targets &= targets - 1) Count(After<us>(p, kind, from, FirstSquare(targets)));
@@ -148,21 +159,24 @@ struct TwoPlies {
             if (KingMayGo(L, to)) Count(After<us>(p, King, L.king, to));
         }
         if (L.checkers) return;
-        if (KingSideCastleOpen(p, L)) Castle(KingSideCastling(us));
-        if (QueenSideCastleOpen(p, L)) Castle(QueenSideCastling(us));
+        if (CastleOpen(p, L, RulesOf<us, chess960>(KingSide))) Castle(RulesOf<us, chess960>(KingSide));
+        if (CastleOpen(p, L, RulesOf<us, chess960>(QueenSide))) Castle(RulesOf<us, chess960>(QueenSide));
     }
 
-    inline void Castle(const Castling& castling) {
-        MaskPosition c = After<us>(p, King, castling.kingFrom, castling.kingTo);
-        CastleRookOnMasks(c.colour, c.kind, us, castling);
+    // No capture; the king's home takes both rights of its side.
+    inline void Castle(const CastlingSquares& rule) {
+        MaskPosition c = p;
+        CastleOnMasks(c.colour, c.kind, us, rule);
+        c.enPassant = NoSquare;
+        c.flags = (p.flags ^ BlackToMove) & ~RightsLost(rule.kingFrom, rule.rookFrom);
         Count(c);
     }
 };
 
-template <int us>
+template <int us, bool chess960>
 uint64_t CountTwo(const MaskPosition& p) {
     const Legality L = Prepare<us>(p);
-    TwoPlies<us> walk{p, L};
+    TwoPlies<us, chess960> walk{p, L};
     walk.KingMoves();
     const uint64_t target = L.target;
     if (!target) return walk.total;
@@ -205,10 +219,14 @@ uint64_t CountTwo(const MaskPosition& p) {
 
 }  // namespace
 
-int CountMoves(const MaskPosition& p) { return (p.flags & BlackToMove) ? Count<1>(p) : Count<0>(p); }
+int CountMoves(const MaskPosition& p) {
+    if (Chess960Castling) return (p.flags & BlackToMove) ? Count<1, true>(p) : Count<0, true>(p);
+    return (p.flags & BlackToMove) ? Count<1, false>(p) : Count<0, false>(p);
+}
 
 uint64_t CountMovesTwoPlies(const MaskPosition& p) {
-    return (p.flags & BlackToMove) ? CountTwo<1>(p) : CountTwo<0>(p);
+    if (Chess960Castling) return (p.flags & BlackToMove) ? CountTwo<1, true>(p) : CountTwo<0, true>(p);
+    return (p.flags & BlackToMove) ? CountTwo<1, false>(p) : CountTwo<0, false>(p);
 }
 
 }  // namespace position

@@ -77,6 +77,16 @@ constexpr auto KingStepOrder = [] {
     return steps;
 }();
 
+template <int us, bool chess960>
+inline void Castlings(const MaskPosition& p, const Legality& L, Emitter& out, int slot) {
+    // Spelt out, not a loop: the standard squares fold into the tests.
+    const CastlingSquares& kingSide = RulesOf<us, chess960>(KingSide);
+    const CastlingSquares& queenSide = RulesOf<us, chess960>(QueenSide);
+    if (CastleOpen(p, L, kingSide)) out.Add(slot, kingSide.moveTo);
+    if (CastleOpen(p, L, queenSide)) out.Add(slot, queenSide.moveTo);
+}
+
+template <int us, bool chess960>
 inline void KingMoves(const MaskPosition& p, const Legality& L, Emitter& out, int slot, int q) {
     // The safe steps as a mask, then emitted in direction order.
     uint64_t safe = 0;
@@ -87,11 +97,12 @@ inline void KingMoves(const MaskPosition& p, const Legality& L, Emitter& out, in
         for (const int delta : KingStepOrder) out.AddIf(slot, q + delta, StepIn(around, delta));
     }
     if (InCheckAtPly[Ply]) return;
-    if (KingSideCastleOpen(p, L)) out.Add(slot, KingSideCastling(L.us).kingTo);
-    if (QueenSideCastleOpen(p, L)) out.Add(slot, QueenSideCastling(L.us).kingTo);
+    Castlings<us, chess960>(p, L, out, slot);
 }
 
-template <int us>
+// With `chess960` the castlings are the position's own; each kind of game gets its
+// own copy of the generator.
+template <int us, bool chess960>
 void Generate(const MaskPosition& p, const Legality& L) {
     TORVANELL_CHECK((InCheckAtPly[Ply] != 0) == (L.checkers != 0), "InCheckAtPly set before GenerateMoves");
     Emitter out{MoveLists[Ply].moves, 0};
@@ -134,7 +145,7 @@ void Generate(const MaskPosition& p, const Legality& L) {
                 RayMoves<North>(out, slot, q, targets); RayMoves<NorthEast>(out, slot, q, targets);
                 break;
             }
-            case King: KingMoves(p, L, out, slot, q); break;
+            case King: KingMoves<us, chess960>(p, L, out, slot, q); break;
             default: break;
         }
     }
@@ -145,8 +156,14 @@ void Generate(const MaskPosition& p, const Legality& L) {
 
 MoveList& GenerateMoves() {
     const MaskPosition p = CurrentMasks();
-    if (SideToMove() == 0) Generate<0>(p, Prepare<0>(p));
-    else Generate<1>(p, Prepare<1>(p));
+    if (Chess960Castling) {
+        if (SideToMove() == 0) Generate<0, true>(p, Prepare<0>(p));
+        else Generate<1, true>(p, Prepare<1>(p));
+    } else if (SideToMove() == 0) {
+        Generate<0, false>(p, Prepare<0>(p));
+    } else {
+        Generate<1, false>(p, Prepare<1>(p));
+    }
     return MoveLists[Ply];
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "position/attacks.h"
+#include "position/castling.h"
 #include "position/geometry.h"
 #include "position/state.h"
 #include "position/tables.h"
@@ -109,18 +110,77 @@ bool PlaceMen(std::string_view text, size_t& space, bool& bothKings) {
     return false;
 }
 
+// A rook of `side` stands on `square`.
+bool RookOf(int side, int square) {
+    const int slot = Board[square];
+    return slot != 0 && SlotSide(slot) == side && PieceTable[slot].kind == Rook;
+}
+
 // A castling right stays only with its king on e1/e8 and its rook on the corner.
 uint32_t PlausibleRights(uint32_t rights) {
-    auto rookOn = [](int square, int side) {
-        const int slot = Board[square];
-        return slot != 0 && SlotSide(slot) == side && PieceTable[slot].kind == Rook;
-    };
     const bool whiteKing = PieceTable[WhiteKingSlot].square == E1;
     const bool blackKing = PieceTable[BlackKingSlot].square == E8;
-    if (!whiteKing || !rookOn(H1, 0)) rights &= ~WhiteKingSideRight;
-    if (!whiteKing || !rookOn(A1, 0)) rights &= ~WhiteQueenSideRight;
-    if (!blackKing || !rookOn(H8, 1)) rights &= ~BlackKingSideRight;
-    if (!blackKing || !rookOn(A8, 1)) rights &= ~BlackQueenSideRight;
+    if (!whiteKing || !RookOf(0, H1)) rights &= ~WhiteKingSideRight;
+    if (!whiteKing || !RookOf(0, A1)) rights &= ~WhiteQueenSideRight;
+    if (!blackKing || !RookOf(1, H8)) rights &= ~BlackKingSideRight;
+    if (!blackKing || !RookOf(1, A8)) rights &= ~BlackQueenSideRight;
+    return rights;
+}
+
+// The castling field "KQkq" from text[i] on, i left on the first other character;
+// the rights that cannot hold are dropped.
+uint32_t ReadStandardRights(std::string_view text, size_t& i) {
+    SetStandardCastling();
+    uint32_t rights = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == 'K') rights |= WhiteKingSideRight;
+        else if (c == 'Q') rights |= WhiteQueenSideRight;
+        else if (c == 'k') rights |= BlackKingSideRight;
+        else if (c == 'q') rights |= BlackQueenSideRight;
+        else break;
+    }
+    return PlausibleRights(rights);
+}
+
+// The rook a Chess960 castling letter names for `side`, its king on `king`: K and Q
+// the outermost rook on that wing, a file letter the rook on that file. NoSquare
+// when there is none.
+int CastlingRookOf(char letter, int side, int king) {
+    const int backRank = BackRankSquare(side, A1) - 1;  // the square before the rank's a-file
+    if (letter == 'k' || letter == 'q') {
+        const bool kingSide = letter == 'k';
+        const int step = kingSide ? -1 : 1;
+        for (int sq = backRank + (kingSide ? 8 : 1); sq != king; sq += step)
+            if (RookOf(side, sq)) return sq;
+        return NoSquare;
+    }
+    const int square = backRank + (letter - 'a' + 1);
+    return square != king && RookOf(side, square) ? square : NoSquare;
+}
+
+// The castling field in X-FEN (KQkq: the outermost rook on that wing) or
+// Shredder-FEN (HAha: the rook's file, upper case for White) from text[i] on, i left
+// on the first other character. Each right granted fixes its castling's squares; a
+// right whose king is off its back rank or whose rook is missing is dropped.
+uint32_t ReadChess960Rights(std::string_view text, size_t& i) {
+    ClearCastlingRules();
+    uint32_t rights = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool white = c >= 'A' && c <= 'Z';
+        const char letter = static_cast<char>(c | 0x20);
+        if (!(letter == 'k' || letter == 'q' || (letter >= 'a' && letter <= 'h'))) break;
+        const int side = white ? 0 : 1;
+        const int king = KingSquare(side);
+        if (king < 1 || RankOfSquare[king] != (side == 0 ? 1 : 8)) continue;
+        const int rook = CastlingRookOf(letter, side, king);
+        if (rook == NoSquare) continue;
+        const Wing wing = rook > king ? KingSide : QueenSide;
+        if (rights & CastlingRight(side, wing)) continue;  // the first letter for a wing holds
+        SetCastlingRook(side, wing, king, rook);
+        rights |= CastlingRight(side, wing);
+    }
     return rights;
 }
 
@@ -153,19 +213,11 @@ bool ParseOnReset(std::string_view text) {
     else if (sideLetter == 'b') PositionFlags |= BlackToMove;
     else return false;
 
-    uint32_t rights = 0;
     size_t i = space + 3;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == 'K') rights |= WhiteKingSideRight;
-        else if (c == 'Q') rights |= WhiteQueenSideRight;
-        else if (c == 'k') rights |= BlackKingSideRight;
-        else if (c == 'q') rights |= BlackQueenSideRight;
-        else break;
-    }
+    const uint32_t rights = Chess960Castling ? ReadChess960Rights(text, i) : ReadStandardRights(text, i);
     PositionFlags = (PositionFlags & ~(WhiteKingSideRight | WhiteQueenSideRight | BlackKingSideRight |
                                        BlackQueenSideRight)) |
-                    PlausibleRights(rights);
+                    rights;
 
     // The en-passant field is the next word after the castling field.
     while (i < text.size() && text[i] != ' ') ++i;
@@ -209,6 +261,7 @@ int ResetPosition() {
         Board[man.square] = man.slot;
     }
     PositionFlags = ResetFlags;
+    SetStandardCastling();
     Ply = 1;
     WhitePieceCount = BlackPieceCount = 16;
     HalfmoveClock = 0;

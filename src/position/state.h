@@ -105,7 +105,7 @@ struct UndoRecord {
     uint8_t capturedFrom;  // its square (differs from `to` en passant)
     uint8_t rook;          // castling rook slot (0 none)
     uint8_t rookFrom;
-    uint8_t rookTo;
+    uint8_t rookTo;        // 0 when it is the king's origin
     uint8_t oldKind;       // mover's kind before a promotion
 };
 enum : uint8_t { UndoMove = 1, UndoNull = 2 };

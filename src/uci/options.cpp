@@ -7,8 +7,10 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/line_buffer.h"
+#include "position/castling.h"
 #include "search/strength.h"
 #include "uci/command_words.h"
+#include "uci/game_record.h"
 
 namespace uci {
 
@@ -57,6 +59,17 @@ void SetCheck(std::string_view value, bool& option) {
     if (SameName(word, "false")) option = false;
 }
 
+// The notation of castling changes the moves of the position set up: the game
+// starts again from the start position, and the next position command reads its
+// FEN and moves in the new notation.
+void SetChess960(std::string_view value) {
+    bool on = position::Chess960Castling;
+    SetCheck(value, on);
+    if (on == position::Chess960Castling) return;
+    position::SetChess960(on);
+    ResetGame();
+}
+
 }  // namespace
 
 void WriteOptionLines() {
@@ -67,6 +80,7 @@ void WriteOptionLines() {
     platform::WriteLine("option name UCI_LimitStrength type check default false");
     platform::WriteLine("option name UCI_Elo type spin default 1500 min " + std::to_string(search::WeakestElo) +
                         " max " + std::to_string(search::StrongestLimitedElo));
+    platform::WriteLine("option name UCI_Chess960 type check default false");
 }
 
 // Ponder is announced but every "go" line decides for itself.
@@ -85,6 +99,8 @@ void SetOption(std::string_view line) {
         SetCheck(value, Options.limitStrength);
     } else if (SameName(name, "UCI_Elo")) {
         SetSpin(value, search::WeakestElo, search::StrongestLimitedElo, Options.elo);
+    } else if (SameName(name, "UCI_Chess960")) {
+        SetChess960(value);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_setup.h"
+#include "position/castling.h"
 #include "position/geometry.h"
 #include "position/move_effect.h"
 #include "position/tables.h"
@@ -74,19 +75,25 @@ TEST(PawnSteps, MatchThePerSquareAttackTablesOnEverySquare) {
 }
 
 TEST(SquareNames, CastlingAndEnPassantSquaresOfBothSides) {
-    const struct { Castling got, want; } castlings[] = {
-        {KingSideCastling(0), {E1, G1, H1, F1}},
-        {QueenSideCastling(0), {E1, C1, A1, D1}},
-        {KingSideCastling(1), {E8, G8, H8, F8}},
-        {QueenSideCastling(1), {E8, C8, A8, D8}},
-        {CastlingOf(1, E8, C8), {E8, C8, A8, D8}},
-        {CastlingOf(0, E1, G1), {E1, G1, H1, F1}},
+    EnsureEngineReady();
+    SetStandardCastling();
+    const struct { int side; Wing wing; int kingFrom, kingTo, rookFrom, rookTo; uint64_t empty, path; } castlings[] = {
+        {0, KingSide, E1, G1, H1, F1, SquareBit(F1) | SquareBit(G1), SquareBit(F1) | SquareBit(G1)},
+        {0, QueenSide, E1, C1, A1, D1, SquareBit(B1) | SquareBit(C1) | SquareBit(D1), SquareBit(C1) | SquareBit(D1)},
+        {1, KingSide, E8, G8, H8, F8, SquareBit(F8) | SquareBit(G8), SquareBit(F8) | SquareBit(G8)},
+        {1, QueenSide, E8, C8, A8, D8, SquareBit(B8) | SquareBit(C8) | SquareBit(D8), SquareBit(C8) | SquareBit(D8)},
     };
     for (const auto& c : castlings) {
-        EXPECT_EQ(c.got.kingFrom, c.want.kingFrom);
-        EXPECT_EQ(c.got.kingTo, c.want.kingTo);
-        EXPECT_EQ(c.got.rookFrom, c.want.rookFrom);
-        EXPECT_EQ(c.got.rookTo, c.want.rookTo);
+        const CastlingSquares& got = CastlingRules[c.side][c.wing];
+        EXPECT_EQ(got.kingFrom, c.kingFrom);
+        EXPECT_EQ(got.kingTo, c.kingTo);
+        EXPECT_EQ(got.rookFrom, c.rookFrom);
+        EXPECT_EQ(got.rookTo, c.rookTo);
+        // Standard castling is written as the king's step of two files.
+        EXPECT_EQ(got.moveTo, c.kingTo);
+        EXPECT_EQ(got.empty, c.empty);
+        EXPECT_EQ(got.kingPath, c.path);
+        EXPECT_EQ(got.right, CastlingRight(c.side, c.wing));
     }
     EXPECT_EQ(EnPassantVictim(0, D6), D5);
     EXPECT_EQ(EnPassantVictim(1, E3), E4);

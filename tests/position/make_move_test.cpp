@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "position/bitboards.h"
+#include "position/castling.h"
 #include "position/make_move.h"
 #include "position/move_effect.h"
 #include "position/tables.h"
@@ -84,8 +85,9 @@ struct Walk {
             // rights a capture make keeps.
             const uint64_t childKey = ChildKey(m);
             const int kind = PieceTable[m.slot].kind;
-            const bool secondMan = (kind == King && (m.to == from + 2 || m.to == from - 2)) ||
-                                   (kind == Pawn && m.to == EnPassantSquare);
+            const bool castles = kind == King && (m.to == from + 2 || m.to == from - 2 ||
+                                                  (ColourMask[SideToMove()] & SquareBit(m.to)));
+            const bool secondMan = castles || (kind == Pawn && m.to == EnPassantSquare);
             const bool keptRights = captures && (RightsLost(from, m.to) & PositionFlags);
             if (captures) MakeCapture(from, m.to, PromotionArg(m));
             else MakeMove(from, m.to, PromotionArg(m));
@@ -111,6 +113,27 @@ TEST(MakeMove, UnmakeRestoresEveryFieldAndKeysMatchARebuild) {
             EXPECT_EQ(walk.failures, 0) << fen << (captures ? " (captures)" : "");
         }
     }
+}
+
+// Chess960 castling: king and rook landing on each other's squares, or staying.
+TEST(MakeMove, Chess960CastlingUnmakesAndKeysMatchARebuild) {
+    const char* positions[] = {
+        "rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w KQkq - 0 1",
+        "1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1",
+        "4rkr1/8/8/8/8/8/8/4RKR1 b GEge - 0 1",
+        "3rk2r/8/8/8/8/8/8/3RK2R w KQkq - 0 1",
+        "2nbbrkr/p2pp1pp/n7/1p3p2/2q5/NB3PP1/PP1PP2P/1QN1BRKR w HFhf - 0 11",
+    };
+    const int depth = testing_engine::Sanitized() ? 2 : 3;
+    SetChess960(true);
+    for (const char* fen : positions) {
+        ASSERT_TRUE(SetUpFen(fen));
+        Walk walk{Rebuild(0, 0), PositionKey, PawnKey, SideToMove()};
+        walk.Run(depth, 0, false);
+        EXPECT_EQ(walk.failures, 0) << fen;
+    }
+    SetChess960(false);
+    ResetPosition();
 }
 
 TEST(MakeMove, DoubleStepFromTheStart) {

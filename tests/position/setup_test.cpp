@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "position/castling.h"
+#include "position/geometry.h"
 #include "position/tables.h"
 #include "position_fixture.h"
 #include "test_positions.h"
@@ -102,6 +104,58 @@ TEST(ParseFen, KeepsOnlyCastlingRightsWithKingAndRookAtHome) {
         // Castled and bishop-pair flags keep their reset values.
         EXPECT_EQ(PositionFlags & 0x1E0, 0x180u) << c.fen;
     }
+}
+
+TEST(ParseFen, Chess960ReadsBothNotationsOfTheCastlingField) {
+    // The rook each right castles with, by side and wing (0: no right).
+    const struct { const char* fen; int rooks[2][2]; } cases[] = {
+        {"rk5r/8/8/8/8/8/8/RK5R w KQkq - 0 1", {{H1, A1}, {H8, A8}}},
+        {"rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1", {{H1, A1}, {H8, A8}}},
+        {"rk5r/8/8/8/8/8/8/RK5R w Hq - 0 1", {{H1, 0}, {0, A8}}},
+        // K and Q name the outermost rook; a file letter an inner one.
+        {"1r2k1rr/8/8/8/8/8/8/1R2K1RR w KQkq - 0 1", {{H1, B1}, {H8, B8}}},
+        {"1r2k1rr/8/8/8/8/8/8/1R2K1RR w GBgb - 0 1", {{G1, B1}, {G8, B8}}},
+        // The first letter for a wing holds.
+        {"1r2k1rr/8/8/8/8/8/8/1R2K1RR w GH - 0 1", {{G1, 0}, {0, 0}}},
+        // Dropped: no rook on the file or wing, the king's own file, a king off its
+        // back rank, the other side's rook.
+        {"rk6/8/8/8/8/8/8/1K5R w KQkqDh - 0 1", {{H1, 0}, {0, A8}}},
+        {"rk5r/8/8/8/8/8/8/RK5R w B - 0 1", {{0, 0}, {0, 0}}},
+        {"r6r/1k6/8/8/8/8/8/RK5R w HAha - 0 1", {{H1, A1}, {0, 0}}},
+        {"rk5R/8/8/8/8/8/8/RK6 b Hh - 0 1", {{0, 0}, {0, 0}}},
+        {"rk5r/8/8/8/8/8/8/RK5R w - - 0 1", {{0, 0}, {0, 0}}},
+    };
+    EnsureEngineReady();
+    SetChess960(true);
+    for (const auto& c : cases) {
+        ResetPosition();
+        ASSERT_TRUE(ParseFen(c.fen)) << c.fen;
+        for (int side = 0; side < 2; ++side) {
+            for (const Wing wing : {KingSide, QueenSide}) {
+                const int rook = c.rooks[side][wing];
+                EXPECT_EQ((PositionFlags & CastlingRight(side, wing)) != 0, rook != 0) << c.fen << side << wing;
+                if (!rook) continue;
+                const CastlingSquares& rule = CastlingRules[side][wing];
+                EXPECT_EQ(rule.rookFrom, rook) << c.fen;
+                EXPECT_EQ(rule.kingFrom, KingSquare(side)) << c.fen;
+                EXPECT_EQ(rule.moveTo, rook) << c.fen;  // the king takes its own rook
+                // The rook's home square takes its right, the king's home both.
+                EXPECT_TRUE(RightsLostOn[rook] & CastlingRight(side, wing)) << c.fen;
+                EXPECT_EQ(RightsLostOn[KingSquare(side)] & CastlingRight(side, wing), CastlingRight(side, wing));
+            }
+        }
+    }
+    // Another rook of the side leaves the rights alone.
+    ResetPosition();
+    ASSERT_TRUE(ParseFen("1r2k1rr/8/8/8/8/8/8/1R2K1RR w GBgb - 0 1"));
+    EXPECT_EQ(RightsLostOn[H1], 0);
+    SetChess960(false);
+    // Without Chess960 the field is read as before: file letters end it.
+    ResetPosition();
+    ASSERT_TRUE(ParseFen("r3k2r/8/8/8/8/8/8/R3K2R w HAha - 0 1"));
+    EXPECT_EQ(PositionFlags & 0x1E, 0u);
+    EXPECT_EQ(CastlingRules[0][KingSide].moveTo, G1);
+    ResetPosition();
 }
 
 TEST(ParseFen, KeepsAnEnPassantSquareOnlyAfterARealDoubleStep) {

@@ -2,7 +2,8 @@
 // "position" line, real clocks (or a node limit per move). Two sides, by default the
 // engine against itself; each may be another program and gets its own options.
 // Stress runs add "isready" and "stop" at random moments, pondering with
-// "ponderhit" or "stop", random first moves and FEN starts; a match (--match) plays
+// "ponderhit" or "stop", random first moves, FEN starts and Chess960 games from its
+// start positions (engines and rule program switched to it); a match (--match) plays
 // the opening list in pairs, colours swapped, and is scored for the first side.
 // Every move and every expected reply is checked with an independent rule program;
 // a move that overruns its clock, an illegal move, a missing answer, an engine that
@@ -29,6 +30,7 @@
 
 #include <unistd.h>
 
+#include "chess960_positions.h"
 #include "elo.h"
 #include "match_player.h"
 #include "match_settings.h"
@@ -61,6 +63,7 @@ constexpr int StopOneIn = 20;               // moves ended by "stop"
 constexpr int PonderGameOneIn = 3;          // games in which both sides ponder
 constexpr int FenGameOneIn = 5;             // games from one of the positions below
 constexpr int MaxBookPlies = 6;             // random first moves of a stress game (fewer from FENs)
+constexpr int Chess960GameOneIn = 4;        // Chess960 games, from a start position drawn
 
 const char* const StartFens[] = {
     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
@@ -146,7 +149,8 @@ private:
     // kept going keeps its process. The culprit loses the game.
     GameEnd Fault(std::atomic<int>& counter, Player& culprit, bool kill, const std::string& text);
     // `options` are sent before "ucinewgame".
-    bool NewGame(Player& p, const std::vector<std::string>& options, const std::string& where, GameEnd& end);
+    bool NewGame(Player& p, const std::vector<std::string>& options, bool chess960, const std::string& where,
+                 GameEnd& end);
     std::string GoLimits(bool ponder, const int64_t clocks[2]) const;
     Player& Other(const Player& p) { return players_[1 - p.side]; }
 
@@ -161,7 +165,8 @@ GameEnd Worker::Fault(std::atomic<int>& counter, Player& culprit, bool kill, con
     return GameEnd{1 - culprit.side, "loss by fault of " + culprit.Name()};
 }
 
-bool Worker::NewGame(Player& p, const std::vector<std::string>& options, const std::string& where, GameEnd& end) {
+bool Worker::NewGame(Player& p, const std::vector<std::string>& options, bool chess960, const std::string& where,
+                     GameEnd& end) {
     Wait w = Wait::Answered;
     const char* what = "";
     if (!p.peer.Running()) {
@@ -174,6 +179,7 @@ bool Worker::NewGame(Player& p, const std::vector<std::string>& options, const s
     if (w == Wait::Answered) {
         std::vector<std::string> lines;
         for (const std::string& option : options) lines.push_back(stress::OptionLine(option));
+        if (!Settings.match) lines.push_back(std::string("setoption name UCI_Chess960 value ") + (chess960 ? "true" : "false"));
         lines.insert(lines.end(), {"ucinewgame", "isready"});
         p.peer.SendLines(lines);
         ++p.readiesOut;
@@ -218,10 +224,14 @@ void Worker::SettleSearches(const std::string& where) {
 
 GameEnd Worker::PlayMoves(int game) {
     std::mt19937_64 random(Settings.seed * 1000003u + static_cast<uint64_t>(game));
-    const bool fromFen = !Settings.match && game % FenGameOneIn == FenGameOneIn - 1;
+    // Chess960 games take precedence over the FEN positions, which are standard chess.
+    const bool chess960 = !Settings.match && game % Chess960GameOneIn == 2;
+    const bool fromFen = !Settings.match && !chess960 && game % FenGameOneIn == FenGameOneIn - 1;
     const std::string base =
-        fromFen ? std::string("position fen ") + StartFens[(game / FenGameOneIn) % std::size(StartFens)]
-                : std::string("position startpos");
+        chess960  ? "position fen " + chess960::StartFen(static_cast<int>(random() % 960))
+        : fromFen ? std::string("position fen ") + StartFens[(game / FenGameOneIn) % std::size(StartFens)]
+                  : std::string("position startpos");
+    oracle_.SetChess960(chess960);
     const bool ponderGame = Settings.match ? Settings.ponder : game % PonderGameOneIn == 1;
     // Games go in pairs on one start, the first side White in the first of them.
     Player* bySide[2] = {&players_[game % 2], &players_[1 - game % 2]};  // [0] plays White
@@ -242,7 +252,7 @@ GameEnd Worker::PlayMoves(int game) {
         drawnText += side == 0 ? "" : "]";
     }
     for (Player& p : players_) {
-        if (!NewGame(p, drawn[p.side], name + drawnText, end)) return end;
+        if (!NewGame(p, drawn[p.side], chess960, name + drawnText, end)) return end;
     }
 
     // The first moves: a line from the opening list in a match, random ones in a stress run.
@@ -397,7 +407,7 @@ GameEnd Worker::PlayMoves(int game) {
         const char* score = end.winner < 0 ? "1/2-1/2" : (end.winner == bySide[0]->side) ? "1-0" : "0-1";
         const std::string start =
             Settings.match ? " (opening " + std::to_string(OpeningOrder[(game / 2) % OpeningOrder.size()]) + ")"
-                           : std::string(fromFen ? " (fen)" : "");
+                           : std::string(fromFen ? " (fen)" : chess960 ? " (chess960)" : "");
         Report(name + start + (ponderGame ? " (ponder)" : "") + drawnText + ", first side " +
                (game % 2 == 0 ? "White" : "Black") +
                ": " + score + " " + end.reason + " after " + std::to_string(moves.size()) + " plies");

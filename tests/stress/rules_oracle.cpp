@@ -46,6 +46,10 @@ bool RulesOracle::Start() {
     return false;
 }
 
+void RulesOracle::SetChess960(bool on) {
+    peer_.Send(std::string("setoption name UCI_Chess960 value ") + (on ? "true" : "false"));
+}
+
 PositionFacts RulesOracle::Facts(const std::string& position) {
     PositionFacts facts;
     peer_.SendLines({position, "d", "go perft 1"});

@@ -27,6 +27,8 @@ class RulesOracle {
 public:
     explicit RulesOracle(std::string program) : program_(std::move(program)) {}
     bool Start();
+    // Chess960 rules and castling notation, or standard ones, for the next positions.
+    void SetChess960(bool on);
     // `position` is a whole "position ..." line.
     PositionFacts Facts(const std::string& position);
 

@@ -28,8 +28,11 @@ uint64_t NextRandom(uint64_t& state) {
 }
 
 // Centipawns of loss that make a move e (2.718...) times less likely than the best.
+// The search scale's point where the tolerance for worse moves reaches its least.
+constexpr double LeastTemperatureAt = 1750.0;
+
 double Temperature(int32_t elo) {
-    const double below = StrongestLimitedElo - SearchScale(elo);
+    const double below = LeastTemperatureAt - SearchScale(elo);
     return 10.0 + (below > 0 ? below * 0.1 : 0.0);
 }
 

@@ -9,7 +9,7 @@ namespace search {
 // The strengths that can be asked for, on the rating scale the options use; the
 // strongest is the engine's own at full strength, where the limit changes nothing.
 constexpr int32_t WeakestElo = 1200;
-constexpr int32_t StrongestLimitedElo = 1750;
+constexpr int32_t StrongestLimitedElo = 1800;
 
 // The nodes a search at `elo` may spend, and how many best moves it weighs.
 int32_t StrengthNodes(int32_t elo);

@@ -25,7 +25,7 @@ const std::vector<std::string> Identification = {
     "option name UCI_EngineAbout type string default .+",
     "option name MultiPV type spin default 1 min 1 max 256",
     "option name UCI_LimitStrength type check default false",
-    "option name UCI_Elo type spin default 1500 min 1200 max 1750",
+    "option name UCI_Elo type spin default 1500 min 1200 max 1800",
     "option name UCI_Chess960 type check default false",
     "uciok",
 };

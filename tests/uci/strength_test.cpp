@@ -47,7 +47,7 @@ TEST(Strength, TheOptionsAreAnnouncedAfterTheOthers) {
     const std::vector<std::string>& lines = engine.Lines();
     const auto at = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) - lines.begin(); };
     const auto limit = at("option name UCI_LimitStrength type check default false");
-    const auto elo = at("option name UCI_Elo type spin default 1500 min 1200 max 1750");
+    const auto elo = at("option name UCI_Elo type spin default 1500 min 1200 max 1800");
     ASSERT_LT(limit, static_cast<long>(lines.size()));
     ASSERT_LT(elo, static_cast<long>(lines.size()));
     EXPECT_GT(limit, at("option name Ponder type check default true"));
@@ -143,7 +143,7 @@ TEST(Strength, ANewGameDrawsNewChoicesAndTheLimitOffIsTheFullSearch) {
     };
     EngineProcess plain;
     const std::string reference = lastNodes(plain);
-    for (const char* setting : {"setoption name UCI_LimitStrength value false", "setoption name UCI_Elo value 1750"}) {
+    for (const char* setting : {"setoption name UCI_LimitStrength value false", "setoption name UCI_Elo value 1800"}) {
         EngineProcess other;
         other.SendLine("setoption name UCI_LimitStrength value true");
         other.SendLine(setting);

@@ -31,14 +31,14 @@ FIRST_OPTIONS ?=
 SECOND_OPTIONS ?=
 PARALLEL ?=
 MATCH_ARGS ?=
-CALIBRATE_ELO ?= 1400 1600 1800 2000
+CALIBRATE_ELO ?= 1400 1600 1800
 CALIBRATE_PEER ?= /usr/games/stockfish
 MATCH_FLAGS = $(if $(FIRST),--first "$(FIRST)") $(if $(SECOND),--second "$(SECOND)") \
     $(foreach o,$(FIRST_OPTIONS),--first-option $(o)) $(foreach o,$(SECOND_OPTIONS),--second-option $(o)) \
     $(if $(PARALLEL),--parallel $(PARALLEL))
 
 .PHONY: all release portable windows deb run check test test-release test-sanitize test-fuzz-corpus bench fuzz \
-        fuzz-build stress stress-build match calibrate long-session valgrind install install-portable clean
+        fuzz-all fuzz-build stress stress-build match calibrate long-session valgrind install install-portable clean
 
 all: release
 
@@ -84,11 +84,27 @@ test-sanitize:
 	$(CMAKE) --build build/sanitize -j $(JOBS)
 	cd build/sanitize && TORVANELL_SANITIZED=1 ctest --output-on-failure -j $(JOBS)
 
-# Every input the fuzzer ever kept as a seed, once each.
+# The targets besides the whole command loop (torvanell_fuzz, seeds in
+# tests/fuzz/corpus): torvanell_fuzz_<name>, seeds in tests/fuzz/corpus_<name>.
+FUZZ_TARGETS := fen position go setoption move_text make_unmake
+# Per target, what keeps its inputs short enough to stay fast.
+FUZZ_OPTIONS_fen := -max_len=256
+FUZZ_OPTIONS_position := -max_len=4096
+FUZZ_OPTIONS_go := -max_len=512
+FUZZ_OPTIONS_setoption := -max_len=256
+FUZZ_OPTIONS_move_text := -max_len=64
+FUZZ_OPTIONS_make_unmake := -max_len=40
+
+# Every input the fuzzers ever kept as a seed, once each, through its target.
 test-fuzz-corpus: fuzz-build
 	@./build/fuzz/torvanell_fuzz tests/fuzz/corpus/* >build/fuzz/replay.log 2>&1 \
 	    && echo "fuzz corpus: $$(ls tests/fuzz/corpus | wc -l) inputs replayed, none failed" \
 	    || { cat build/fuzz/replay.log; exit 1; }
+	@for name in $(FUZZ_TARGETS); do \
+	    ./build/fuzz/torvanell_fuzz_$$name tests/fuzz/corpus_$$name/* >build/fuzz/replay_$$name.log 2>&1 \
+	        && echo "fuzz corpus $$name: $$(ls tests/fuzz/corpus_$$name | wc -l) inputs replayed, none failed" \
+	        || { cat build/fuzz/replay_$$name.log; exit 1; }; \
+	done
 
 fuzz-build:
 	$(CMAKE) -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) \
@@ -98,10 +114,18 @@ fuzz-build:
 fuzz: fuzz-build
 	tests/fuzz/run_fuzz.sh build/fuzz/torvanell_fuzz $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
-# 200 games at 1 s + 0.01 s per side; the last line is the tally.
-# Each game draws its settings: several lines, a weaker player at a few ratings,
-# table sizes changed between games; pondering, FEN starts, random first moves,
-# isready and stop at random moments come with every stress run.
+# Every target one after the other, each for FUZZ_SECONDS in FUZZ_WORKERS processes,
+# the whole loop last; each prints its executions and coverage. Stops at the first
+# target that finds a failing input.
+fuzz-all: fuzz-build
+	@$(foreach name,$(FUZZ_TARGETS),tests/fuzz/run_fuzz.sh build/fuzz/torvanell_fuzz_$(name) $(FUZZ_SECONDS) \
+	    $(FUZZ_WORKERS) tests/fuzz/corpus_$(name) $(FUZZ_OPTIONS_$(name)) &&) \
+	    tests/fuzz/run_fuzz.sh build/fuzz/torvanell_fuzz $(FUZZ_SECONDS) $(FUZZ_WORKERS)
+
+# 1000 games at 1 s + 0.01 s per side; the last line is the tally. Each game draws
+# its settings: several lines, a weaker player at a few ratings, table sizes changed
+# between games; pondering, FEN starts, Chess960 starts, random first moves, isready
+# and stop at random moments come with every stress run.
 STRESS_GAMES ?= 1000
 STRESS_VARY = --vary MultiPV=1,3 --vary UCI_LimitStrength=false,true --vary UCI_Elo=1300,1500,1700 \
     --vary Hash=16,64,128

@@ -135,6 +135,18 @@ set(TORVANELL_WINDOWS_DRIVER_SOURCES
 set(TORVANELL_FUZZ_TARGET_SOURCES
   tests/fuzz/uci_fuzz.cpp
 )
+# The fuzz targets of single parsers and rules (one program each, <name>_fuzz.cpp)
+# and what they share.
+set(TORVANELL_FUZZ_PARSER_SOURCES
+  tests/fuzz/bounded_table_memory.cpp
+  tests/fuzz/fen_fuzz.cpp
+  tests/fuzz/fuzz_checks.cpp
+  tests/fuzz/go_fuzz.cpp
+  tests/fuzz/make_unmake_fuzz.cpp
+  tests/fuzz/move_text_fuzz.cpp
+  tests/fuzz/position_fuzz.cpp
+  tests/fuzz/setoption_fuzz.cpp
+)
 # Match play and the long session.
 set(TORVANELL_PEER_SOURCES
   tests/child_pipes.cpp
@@ -164,7 +176,7 @@ set(TORVANELL_BENCH_SOURCES
 
 set(torvanell_source_lists ENGINE_SOURCES MAIN_SOURCE POSIX_SOURCES WINDOWS_SOURCES POSIX_CONSOLE
     WINDOWS_CONSOLE FUZZ_CONSOLE TEST_SUPPORT_SOURCES TEST_SOURCES WINE_TEST_SOURCES PACKAGE_TEST_SOURCES
-    WINDOWS_DRIVER_SOURCES FUZZ_TARGET_SOURCES PEER_SOURCES STRESS_SOURCES LONG_SESSION_SOURCES BENCH_SOURCES)
+    WINDOWS_DRIVER_SOURCES FUZZ_TARGET_SOURCES FUZZ_PARSER_SOURCES PEER_SOURCES STRESS_SOURCES LONG_SESSION_SOURCES BENCH_SOURCES)
 
 # A source file in no list would silently not be built (a test that never runs).
 set(torvanell_listed "")

@@ -113,15 +113,21 @@ constexpr int32_t HalfSize(int32_t megabytes) {
 // largest size that can be had is then found without them. Returns the megabytes
 // had; 0 only when not even the smallest tables could be mapped.
 int32_t MapLargestTables(int32_t megabytes) {
+    static int32_t mapped = 0;  // the size of the tables in use
+    const int32_t before = TransTable ? mapped : 0;
     for (int32_t size = megabytes;; size = HalfSize(size)) {
         const Budget budget = SplitBudget(size);
-        if (MapTables(budget)) return size;
+        if (MapTables(budget)) return mapped = size;
         if (TransTable) {
             ReleaseHashTables();
-            if (MapTables(budget)) return size;
+            if (MapTables(budget)) return mapped = size;
         }
-        if (size == SmallestMegabytes) return 0;
+        if (size == SmallestMegabytes) break;
     }
+    // Not even the smallest fits now that the old tables are gone: their own memory,
+    // just given back, is the best chance left, rather than a search with no tables.
+    if (before > 0 && MapTables(SplitBudget(before))) return mapped = before;
+    return 0;
 }
 
 // The bucket of a key, and the key as its records keep it.

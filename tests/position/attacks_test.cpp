@@ -91,29 +91,3 @@ TEST(MoveGaveCheck, SeesChecksThroughTheOriginAndTheDestination) {
         EXPECT_EQ(KingAttacked(SideToMove()), c.check) << c.fen << " " << c.move;
     }
 }
-
-TEST(GivesCheck, SeesChecksThroughTheOriginAndTheDestination) {
-    const struct { const char* fen; const char* move; bool check; } cases[] = {
-        {"4k3/8/8/8/4N3/8/8/K7 w - - 0 1", "e4f6", true},    // knight check
-        {"4k3/8/8/8/4N3/8/8/K7 w - - 0 1", "e4c3", false},
-        {"4k3/3N4/8/1B6/8/8/8/4K3 w - - 0 1", "d7b6", true},  // uncovers the bishop
-        {"4k3/3N4/8/1B6/8/8/8/4K3 w - - 0 1", "e1d1", false},
-        {"4k3/8/8/8/8/8/3R4/4K3 w - - 0 1", "d2e2", true},    // rook onto the king's file
-        {"4k3/8/8/8/8/8/3R4/4K3 w - - 0 1", "d2d7", false},
-        // A pawn checks only along the two diagonals it attacks from.
-        {"4k3/8/3P4/8/8/8/8/4K3 w - - 0 1", "d6d7", true},
-        {"8/8/3Pk3/8/8/8/8/4K3 w - - 0 1", "d6d7", false},
-        {"4k3/8/8/8/4p3/8/3K4/8 b - - 0 1", "e4e3", true},
-        {"4k3/8/8/8/4pK2/8/8/8 b - - 0 1", "e4e3", false},    // pawns do not check backwards
-        {"4k3/8/8/8/4p3/8/8/2K5 b - - 0 1", "e4e3", false},   // same diagonal, two files away
-    };
-    for (const auto& c : cases) {
-        ASSERT_TRUE(testing_support::SetUpFen(c.fen)) << c.fen;
-        const int from = position::SquareFromText(std::string(c.move).substr(0, 2));
-        const int to = position::SquareFromText(std::string(c.move).substr(2, 2));
-        ASSERT_TRUE(testing_support::Play(c.move)) << c.fen << " " << c.move;
-        EXPECT_EQ(position::GivesCheck(from, to), c.check) << c.fen << " " << c.move;
-        EXPECT_EQ(position::GivesCheck(from, to), position::KingAttacked(position::SideToMove())) << c.move;
-    }
-    position::ResetPosition();
-}

@@ -45,6 +45,12 @@ inline bool ListsMove(const PvMove* moves, int count, int from, int to, int prom
     return false;
 }
 
+// Whether the root may choose the move from `from` to `to` with promotion byte
+// `promo`: any move, unless searchmoves lists some.
+inline bool AllowsRootMove(const Limits& limits, int from, int to, int promo) {
+    return limits.searchMoveCount == 0 || ListsMove(limits.searchMoves, limits.searchMoveCount, from, to, promo);
+}
+
 // Why a running search unwinds. Anything but None ends it at the next node.
 enum class StopReason : uint8_t {
     None,

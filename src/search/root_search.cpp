@@ -35,8 +35,7 @@ void KeepRootChoices(position::MoveList& list) {
     int kept = 0;
     for (int i = 1; i <= list.count; ++i) {
         const position::Move& m = list.moves[i];
-        const int from = position::PieceTable[m.slot].square;
-        if (ListsMove(limits.searchMoves, limits.searchMoveCount, from, m.to, m.promo)) list.moves[++kept] = m;
+        if (AllowsRootMove(limits, position::PieceTable[m.slot].square, m.to, m.promo)) list.moves[++kept] = m;
     }
     list.count = kept;
 }

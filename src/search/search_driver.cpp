@@ -60,10 +60,8 @@ bool ProvesMate(int16_t score, int32_t moves) {
     return moves > 0 && score >= least && score <= MateBound;
 }
 
-// Whether searchmoves (when given) lists the legal move `m`.
 bool Allowed(const Limits& limits, const position::Move& m) {
-    return limits.searchMoveCount == 0 ||
-           ListsMove(limits.searchMoves, limits.searchMoveCount, position::PieceTable[m.slot].square, m.to, m.promo);
+    return AllowsRootMove(limits, position::PieceTable[m.slot].square, m.to, m.promo);
 }
 
 // The root moves the search may choose from: the legal ones, narrowed by searchmoves.
@@ -78,8 +76,8 @@ int CountRootChoices(const Limits& limits) {
 // complete iteration's lines kept, when the search stopped before this one was done.
 bool SearchMultiPv(int16_t depth, int count) {
     ThreadState& t = MainThread;
-    PvLine fresh[MaxRootChoices];
-    int16_t scores[MaxRootChoices];
+    PvLine* const fresh = t.freshLines;
+    int16_t* const scores = t.freshScores;
     // A window from a little under the last line's score to a little over the first
     // line's, from the iteration before; the full window when lines fall out of it.
     const bool aspire = t.multiPvCount == count && std::abs(t.multiPvScores[0]) < MateReportThreshold &&

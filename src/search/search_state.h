@@ -73,6 +73,9 @@ struct ThreadState {
     int32_t multiPvCount = 0;
     PvLine multiPvLines[MaxRootChoices];
     int16_t multiPvScores[MaxRootChoices];
+    // Those of the iteration under way, until it completes (no room on the stack).
+    PvLine freshLines[MaxRootChoices];
+    int16_t freshScores[MaxRootChoices];
 
     // Text of the root move being searched, indexed by Ply (only the root's is used).
     char plyMoveText[position::StackPlies + 2][8];

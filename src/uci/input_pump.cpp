@@ -30,6 +30,20 @@ bool ActOnWaitingLine() {
     return false;
 }
 
+// Reads input, one line at a time, while `holding()` and no stop, quit or end of
+// input has come: what follows the line that releases the answer is read after the
+// answer, by the command loop.
+template <typename Holding>
+void HoldWhile(Holding holding) {
+    while (holding()) {
+        if (!platform::InputAvailable()) {
+            platform::IdleSleep();
+            continue;
+        }
+        if (!ActOnWaitingLine()) return;
+    }
+}
+
 }  // namespace
 
 bool NextCommand(std::string& line) {
@@ -55,26 +69,11 @@ bool PumpDuringSearch() {
 }
 
 void HoldAnswer() {
-    // One line at a time: what follows the line that releases the answer is read
-    // after the answer, by the command loop.
-    while (search::Control.infinite || search::Control.pondering) {
-        if (!platform::InputAvailable()) {
-            platform::IdleSleep();
-            continue;
-        }
-        if (!ActOnWaitingLine()) return;
-    }
+    HoldWhile([] { return search::Control.infinite || search::Control.pondering; });
 }
 
 void HoldUntil(uint64_t deadline) {
-    search::Stopping = search::StopReason::None;
-    while (platform::ClockMs() < deadline && search::Stopping == search::StopReason::None && !QuitRequested) {
-        if (!platform::InputAvailable()) {
-            platform::IdleSleep();
-            continue;
-        }
-        if (!ActOnWaitingLine()) return;
-    }
+    HoldWhile([deadline] { return platform::ClockMs() < deadline; });
 }
 
 }  // namespace uci

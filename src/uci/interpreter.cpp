@@ -1,15 +1,12 @@
 // Matching command lines, and the commands that need no search.
 #include "uci/interpreter.h"
 
-#include <cctype>
 #include <string>
 #include <string_view>
 
 #include "hash/trans_table.h"
 #include "platform/console.h"
-#include "platform/line_buffer.h"
 #include "search/time_control.h"
-#include "uci/command_words.h"
 #include "uci/game_record.h"
 #include "uci/go_command.h"
 #include "uci/input_pump.h"

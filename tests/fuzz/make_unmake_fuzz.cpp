@@ -58,6 +58,21 @@ bool KeyMayDiffer(const position::Move& m, bool capture) {
 
 std::string Step(size_t i, const char* what) { return "step " + std::to_string(i) + " (" + what + ")"; }
 
+// Makes `m` (the lighter make of captures when `capture`), the position kept for
+// the unmakes, and checks the key the child key promised where it is exact.
+void MakeChecked(const position::Move& m, bool capture, const std::string& step) {
+    const uint64_t key = position::ChildKey(m);
+    const bool approximate = KeyMayDiffer(m, capture);
+    Before.push_back(Take());
+    const int from = position::PieceTable[m.slot].square;
+    if (capture) {
+        position::MakeCapture(from, m.to, position::PromotionArg(m));
+    } else {
+        position::MakeMove(from, m.to, position::PromotionArg(m));
+    }
+    if (!approximate && position::PositionKey != key) fuzz::Fail(Target, step + ": the key is not the one promised");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -90,26 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             what = "capture";
             quiescence = true;
-            const position::Move m = captures.moves[1 + b % captures.count];
-            const uint64_t key = position::ChildKey(m);
-            const bool approximate = KeyMayDiffer(m, true);
-            Before.push_back(Take());
-            position::MakeCapture(position::PieceTable[m.slot].square, m.to, position::PromotionArg(m));
-            if (!approximate && position::PositionKey != key)
-                fuzz::Fail(Target, Step(i, what) + ": the key is not the one promised");
+            MakeChecked(captures.moves[1 + b % captures.count], true, Step(i, what));
         } else if (b == NullStep && !inCheck) {
             what = "null move";
             Before.push_back(Take());
             position::MakeNullMove();
             if (position::SideToMove() == mover) fuzz::Fail(Target, Step(i, what) + ": the side to move stays");
         } else {
-            const position::Move m = moves.moves[1 + b % moves.count];
-            const uint64_t key = position::ChildKey(m);
-            const bool approximate = KeyMayDiffer(m, false);
-            Before.push_back(Take());
-            position::MakeMove(position::PieceTable[m.slot].square, m.to, position::PromotionArg(m));
-            if (!approximate && position::PositionKey != key)
-                fuzz::Fail(Target, Step(i, what) + ": the key is not the one promised");
+            MakeChecked(moves.moves[1 + b % moves.count], false, Step(i, what));
         }
         if (position::KingAttacked(mover)) fuzz::Fail(Target, Step(i, what) + ": the mover's king stands attacked");
     }

@@ -27,10 +27,10 @@ uint64_t NextRandom(uint64_t& state) {
     return z ^ (z >> 31);
 }
 
-// Centipawns of loss that make a move e (2.718...) times less likely than the best.
 // The search scale's point where the tolerance for worse moves reaches its least.
 constexpr double LeastTemperatureAt = 1750.0;
 
+// Centipawns of loss that make a move e (2.718...) times less likely than the best.
 double Temperature(int32_t elo) {
     const double below = LeastTemperatureAt - SearchScale(elo);
     return 10.0 + (below > 0 ? below * 0.1 : 0.0);

@@ -35,6 +35,7 @@ set(TORVANELL_ENGINE_SOURCES
   src/search/search_node.cpp
   src/search/search_state.cpp
   src/search/strength.cpp
+  src/search/thread_pool.cpp
   src/search/time_control.cpp
   src/uci/bench.cpp
   src/uci/command_loop.cpp

@@ -18,6 +18,7 @@ const std::vector<std::string> IdentificationLines = {
 };
 // The options beyond the three above, after them and before uciok.
 const std::vector<std::string> AddedOptionLines = {
+    "option name Threads type spin default 1 min 1 max 64",
     "option name MultiPV type spin default 1 min 1 max 256",
     "option name UCI_LimitStrength type check default false",
     "option name UCI_Elo type spin default 1500 min 1200 max 1800",

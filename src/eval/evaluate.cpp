@@ -11,7 +11,7 @@
 
 namespace eval {
 
-int16_t LazyEvalMargin = LazyEvalMarginAtStartup;
+thread_local constinit int16_t LazyEvalMargin = LazyEvalMarginAtStartup;
 
 namespace {
 
@@ -43,7 +43,7 @@ inline int Mobility(int kind, int square, uint64_t own, uint64_t occupied) {
     }
 }
 
-inline bool OnBoard(int slot) { return PieceTable[slot].square > 0; }
+inline bool OnBoard(int slot) { return Current.pieceTable[slot].square > 0; }
 
 // Doubled and isolated pawns of one side, weighted, from its pawns' mask (bit
 // square - 1, file a in bit 0 of each rank). A pawn beyond the first on its file is
@@ -63,8 +63,8 @@ int PawnFaults(uint64_t pawns) {
 // The pawn-structure term, White's view. Only men still pawns count, so a promoted
 // pawn drops out.
 int16_t PawnStructure() {
-    const uint64_t pawns = KindMask[Pawn];
-    const int faults = PawnFaults(pawns & ColourMask[1]) - PawnFaults(pawns & ColourMask[0]);
+    const uint64_t pawns = Current.now.kindMask[Pawn];
+    const int faults = PawnFaults(pawns & Current.now.colourMask[1]) - PawnFaults(pawns & Current.now.colourMask[0]);
     return Wrap16(Wrap16(faults) / 4);
 }
 
@@ -81,8 +81,8 @@ int16_t CachedPawnStructure() {
 inline int Undeveloped(int side) {
     const int knight = RoleSlot(side, FirstKnightSlot), bishop = RoleSlot(side, FirstBishopSlot);
     const int backRank = side == 0 ? 0 : 56;
-    return (PieceTable[knight].square == backRank + 2) + (PieceTable[knight + 1].square == backRank + 7) +
-           (PieceTable[bishop].square == backRank + 3) + (PieceTable[bishop + 1].square == backRank + 6);
+    return (Current.pieceTable[knight].square == backRank + 2) + (Current.pieceTable[knight + 1].square == backRank + 7) +
+           (Current.pieceTable[bishop].square == backRank + 3) + (Current.pieceTable[bishop + 1].square == backRank + 6);
 }
 
 // Is any of the side's role knights and bishops (slots 9..12 of its range) still on
@@ -109,7 +109,7 @@ struct SideSums {
 // The men of one kind: mobility (none for pawns) and placement, one pass for both.
 template <int kind>
 inline void AddMen(SideSums& sums, int side, uint64_t own, uint64_t occupied) {
-    for (uint64_t men = KindMask[kind] & own; men; men &= men - 1) {
+    for (uint64_t men = Current.now.kindMask[kind] & own; men; men &= men - 1) {
         const int square = std::countr_zero(men) + 1;
         if (kind != Pawn) sums.mobility += Mobility(kind, square, own, occupied);
         sums.placement += PieceSquareTable[kind][side][square];
@@ -117,8 +117,8 @@ inline void AddMen(SideSums& sums, int side, uint64_t own, uint64_t occupied) {
 }
 
 inline SideSums SumSide(int side) {
-    const uint64_t own = ColourMask[side];
-    const uint64_t occupied = ColourMask[0] | ColourMask[1];
+    const uint64_t own = Current.now.colourMask[side];
+    const uint64_t occupied = Current.now.colourMask[0] | Current.now.colourMask[1];
     SideSums sums{0, 0};
     AddMen<Pawn>(sums, side, own, occupied);
     AddMen<Knight>(sums, side, own, occupied);
@@ -140,28 +140,28 @@ inline SideSums SumSide(int side) {
     const int pawn = CachedPawnStructure();
     int whitePlacement = white.placement;
     int blackPlacement = black.placement;
-    if (WhitePieceCount == 1) whitePlacement += BareKingTable[PieceTable[WhiteKingSlot].square];
-    if (BlackPieceCount == 1) blackPlacement += BareKingTable[PieceTable[BlackKingSlot].square];
+    if (Current.now.whiteCount == 1) whitePlacement += BareKingTable[Current.pieceTable[WhiteKingSlot].square];
+    if (Current.now.blackCount == 1) blackPlacement += BareKingTable[Current.pieceTable[BlackKingSlot].square];
 
     // White's view first, turned for the side to move once, rather than a choice by
     // side in every term.
     int whiteView = white.mobility - black.mobility + pawn + whitePlacement - blackPlacement;
-    if (Ply < DevelopmentPlies) whiteView -= UndevelopedPenalty * (Undeveloped(0) - Undeveloped(1));
-    if (Ply < CastlingPlies) {
-        const int whiteUncastled = !(PositionFlags & WhiteCastled), blackUncastled = !(PositionFlags & BlackCastled);
+    if (Current.ply < DevelopmentPlies) whiteView -= UndevelopedPenalty * (Undeveloped(0) - Undeveloped(1));
+    if (Current.ply < CastlingPlies) {
+        const int whiteUncastled = !(Current.now.flags & WhiteCastled), blackUncastled = !(Current.now.flags & BlackCastled);
         whiteView += UncastledPenalty * (blackUncastled - whiteUncastled);
     }
-    const int whitePair = (PositionFlags & WhiteBishopPair) != 0, blackPair = (PositionFlags & BlackBishopPair) != 0;
+    const int whitePair = (Current.now.flags & WhiteBishopPair) != 0, blackPair = (Current.now.flags & BlackBishopPair) != 0;
     whiteView += BishopPairBonus * (whitePair - blackPair);
     int score = us == 0 ? whiteView : -whiteView;
 
-    const int ourCount = us == 0 ? WhitePieceCount : BlackPieceCount;
-    const int theirCount = us == 0 ? BlackPieceCount : WhitePieceCount;
+    const int ourCount = us == 0 ? Current.now.whiteCount : Current.now.blackCount;
+    const int theirCount = us == 0 ? Current.now.blackCount : Current.now.whiteCount;
     const int ourKing = KingSlot(us);
     const int theirKing = KingSlot(them);
     if (theirCount < 2) {
         // Drive the lone king: fewer squares for it and kings closer are better.
-        const int from = PieceTable[ourKing].square, to = PieceTable[theirKing].square;
+        const int from = Current.pieceTable[ourKing].square, to = Current.pieceTable[theirKing].square;
         score -= LoneKingWeight * (PieceMobility(theirKing) + std::abs(FileOfSquare[from] - FileOfSquare[to]) +
                                    std::abs(RankOfSquare[from] - RankOfSquare[to]));
     } else if (ourCount < 2) {
@@ -172,11 +172,11 @@ inline SideSums SumSide(int side) {
     // King and one minor piece cannot win.
     if (ourCount == 2 && sum > 0 && HasRoleMinor(us)) sum = 0;
     // A rook against a rook, a queen against a queen, bare kings: drawn.
-    if (WhitePieceCount == 2 && BlackPieceCount == 2 &&
+    if (Current.now.whiteCount == 2 && Current.now.blackCount == 2 &&
         ((HasRoleRook(0) && HasRoleRook(1)) || (HasRoleQueen(0) && HasRoleQueen(1)))) {
         sum = 0;
     }
-    if (WhitePieceCount == 1 && BlackPieceCount == 1) sum = 0;
+    if (Current.now.whiteCount == 1 && Current.now.blackCount == 1) sum = 0;
 
     const int16_t result = Wrap16(sum / 4);
     hash::StoreEvalCache(result);
@@ -188,17 +188,17 @@ inline SideSums SumSide(int side) {
 }  // namespace
 
 int PieceMobility(int slot) {
-    const PieceRecord& man = PieceTable[slot];
+    const PieceRecord& man = Current.pieceTable[slot];
     if (man.square <= 0 || man.kind == Pawn) return 0;
-    return Mobility(man.kind, man.square, ColourMask[SlotSide(slot)], ColourMask[0] | ColourMask[1]);
+    return Mobility(man.kind, man.square, Current.now.colourMask[SlotSide(slot)], Current.now.colourMask[0] | Current.now.colourMask[1]);
 }
 
 int16_t Evaluate() {
-    if (HalfmoveClock >= 100) return 0;
+    if (Current.now.halfmoveClock >= 100) return 0;
 
     // The pawn record is often not in the processor's caches: load it while the
     // evaluation cache is probed and the mobility and placement sums are computed.
-    hash::PrefetchPawnEntry(PawnKey);
+    hash::PrefetchPawnEntry(Current.pawnKey);
     const int16_t cached = hash::ProbeEvalCache();
     if (cached != hash::CacheMiss) return cached;
     return ComputeEvaluation();

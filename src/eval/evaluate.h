@@ -11,6 +11,6 @@ int PieceMobility(int slot);
 
 // Largest |Evaluate| computed so far; only grows from its start-up value.
 constexpr int16_t LazyEvalMarginAtStartup = 85;
-extern int16_t LazyEvalMargin;
+extern thread_local constinit int16_t LazyEvalMargin;
 
 }  // namespace eval

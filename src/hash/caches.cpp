@@ -1,5 +1,9 @@
 #include "hash/caches.h"
 
+#include <cstddef>
+#include <cstring>
+
+#include "hash/table_lock.h"
 #include "hash/trans_table.h"
 #include "position/state.h"
 
@@ -31,7 +35,8 @@ inline CacheSlot Locate(CacheLine* table, const KeyDivider& divider, uint64_t ke
 
 inline int16_t Probe(CacheLine* table, const KeyDivider& divider, uint64_t key) {
     const CacheSlot at = Locate(table, divider, key);
-    const CacheLine& line = *at.line;
+    CacheLine& line = *at.line;
+    const LineLock<uint8_t> lock(line.lock);
     // An emptied line holds records of key 0 and value 0.
     if (line.epoch != TableEpoch) return key == 0 ? 0 : CacheMiss;
     return line.keyLow[at.slot] == at.low && line.keyHigh[at.slot] == at.high ? line.value[at.slot] : CacheMiss;
@@ -40,8 +45,10 @@ inline int16_t Probe(CacheLine* table, const KeyDivider& divider, uint64_t key) 
 inline void Store(CacheLine* table, const KeyDivider& divider, uint64_t key, int16_t value) {
     const CacheSlot at = Locate(table, divider, key);
     CacheLine& line = *at.line;
+    const LineLock<uint8_t> lock(line.lock);
     if (line.epoch != TableEpoch) {
-        line = CacheLine{};
+        // Its lock, held, stays as it is.
+        std::memset(static_cast<void*>(&line), 0, offsetof(CacheLine, epoch));
         line.epoch = TableEpoch;
     }
     line.keyLow[at.slot] = at.low;
@@ -51,9 +58,9 @@ inline void Store(CacheLine* table, const KeyDivider& divider, uint64_t key, int
 
 }  // namespace
 
-int16_t ProbePawnCache() { return Probe(PawnCache, PawnCacheDivider, position::PawnKey); }
-void StorePawnCache(int16_t value) { Store(PawnCache, PawnCacheDivider, position::PawnKey, value); }
-int16_t ProbeEvalCache() { return Probe(EvalCache, EvalCacheDivider, position::PositionKey); }
-void StoreEvalCache(int16_t value) { Store(EvalCache, EvalCacheDivider, position::PositionKey, value); }
+int16_t ProbePawnCache() { return Probe(PawnCache, PawnCacheDivider, position::Current.pawnKey); }
+void StorePawnCache(int16_t value) { Store(PawnCache, PawnCacheDivider, position::Current.pawnKey, value); }
+int16_t ProbeEvalCache() { return Probe(EvalCache, EvalCacheDivider, position::Current.positionKey); }
+void StoreEvalCache(int16_t value) { Store(EvalCache, EvalCacheDivider, position::Current.positionKey, value); }
 
 }  // namespace hash

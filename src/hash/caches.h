@@ -16,7 +16,8 @@ struct alignas(64) CacheLine {
     uint16_t keyHigh[CacheRecordsPerLine];
     int16_t value[CacheRecordsPerLine];
     uint16_t epoch;
-    uint8_t unused[6];
+    uint8_t lock;  // see LineLock (table_lock.h)
+    uint8_t unused[5];
 };
 static_assert(sizeof(CacheLine) == 64);
 

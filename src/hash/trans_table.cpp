@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "hash/caches.h"
+#include "hash/table_lock.h"
 #include "platform/table_memory.h"
 #include "position/state.h"
 
@@ -12,7 +13,8 @@ namespace hash {
 HashBucket* TransTable = nullptr;
 int32_t HashBuckets = 0;
 KeyDivider BucketDivider;
-uint64_t HashFilled = 0;
+std::atomic<uint64_t> HashFilled = 0;
+bool TablesShared = false;
 int32_t SearchGeneration = 0;
 uint16_t TableEpoch = 1;
 
@@ -145,10 +147,19 @@ inline BucketSlot Locate(uint64_t key) {
 
 inline bool Current(const HashBucket& bucket) { return bucket.epoch == TableEpoch; }
 
-// An emptied bucket is written as zeros of the current epoch before its first store.
+// An emptied bucket is written as zeros of the current epoch before its first store
+// (its lock, held, stays as it is).
 inline void Renew(HashBucket& bucket) {
-    bucket = HashBucket{};
+    std::memset(static_cast<void*>(&bucket), 0, offsetof(HashBucket, epoch));
     bucket.epoch = TableEpoch;
+}
+
+// A record more in use, for the table's fill.
+inline void CountFilled() {
+    if (TablesShared)
+        HashFilled.fetch_add(1, std::memory_order_relaxed);
+    else
+        HashFilled.store(HashFilled.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 inline bool Holds(const HashBucket& bucket, int i, uint32_t low, uint16_t high) {
@@ -161,11 +172,12 @@ inline bool IsEmpty(const HashBucket& bucket, int i) { return Holds(bucket, i, 0
 
 ProbeResult ProbeHash(int16_t depth, int16_t alpha, int16_t beta) {
     ProbeResult result{HashMiss, HashMoveBytes{NoMoveByte, 0, 0}, HintNone};
-    const BucketSlot at = Locate(position::PositionKey);
+    const BucketSlot at = Locate(position::Current.positionKey);
     HashBucket& bucket = *at.bucket;
+    const LineLock<uint16_t> lock(bucket.lock);
     if (!Current(bucket)) {
         // Only the key 0 finds a record in an emptied bucket, and then writes its age.
-        if (position::PositionKey != 0) return result;
+        if (position::Current.positionKey != 0) return result;
         Renew(bucket);
     }
     int i = 0;
@@ -186,8 +198,9 @@ ProbeResult ProbeHash(int16_t depth, int16_t alpha, int16_t beta) {
 }
 
 void StoreHash(int16_t depth, int16_t score, uint8_t bound, uint8_t slot, uint8_t to, uint8_t promo) {
-    const BucketSlot at = Locate(position::PositionKey);
+    const BucketSlot at = Locate(position::Current.positionKey);
     HashBucket& bucket = *at.bucket;
+    const LineLock<uint16_t> lock(bucket.lock);
     if (!Current(bucket)) Renew(bucket);
     // The same position stored shallower; else the shallowest record of an older
     // search; else the shallowest of all. The first of equals wins each time.
@@ -206,7 +219,7 @@ void StoreHash(int16_t depth, int16_t score, uint8_t bound, uint8_t slot, uint8_
             if (bucket.depth[i] < bucket.depth[chosen]) chosen = i;
         }
     }
-    if (IsEmpty(bucket, chosen)) ++HashFilled;
+    if (IsEmpty(bucket, chosen)) CountFilled();
     bucket.keyLow[chosen] = at.low;
     bucket.keyHigh[chosen] = at.high;
     bucket.moveSlot[chosen] = slot;
@@ -250,6 +263,8 @@ void ClearHashTables() {
     if (EvalCache) std::memset(EvalCache, 0, CacheBytes(EvalCacheEntries));
     TableEpoch = 1;
 }
+
+void ShareTables(bool shared) { TablesShared = shared; }
 
 void ReleaseHashTables() {
     platform::Unmap(TransTable, TableBytes(HashBuckets));

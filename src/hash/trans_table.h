@@ -1,6 +1,7 @@
 // hash/trans_table.h — the transposition table, and the memory budget and life of
 // all three hash tables (the table itself and the two evaluation caches).
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "hash/caches.h"
@@ -26,7 +27,7 @@ struct alignas(64) HashBucket {
     uint8_t movePromo[RecordsPerBucket];
     uint8_t age[RecordsPerBucket];
     uint16_t epoch;  // see TableEpoch
-    uint16_t unused;
+    uint16_t lock;   // see LineLock (table_lock.h)
 };
 static_assert(sizeof(HashBucket) == 64);
 
@@ -58,7 +59,7 @@ struct ProbeResult {
 extern HashBucket* TransTable;
 extern int32_t HashBuckets;
 extern KeyDivider BucketDivider;  // by HashBuckets
-extern uint64_t HashFilled;
+extern std::atomic<uint64_t> HashFilled;
 // Ply of the current search's root (or perft's); its low 8 bits are the age stamp.
 extern int32_t SearchGeneration;
 
@@ -99,5 +100,8 @@ int32_t ResizeHashTables(int32_t megabytes);
 void ClearHashTables();
 // Releases all three tables (program end).
 void ReleaseHashTables();
+// Whether helper threads are to search beside the main thread: then every probe and
+// store holds its bucket's or line's lock. Only while no helper searches.
+void ShareTables(bool shared);
 
 }  // namespace hash

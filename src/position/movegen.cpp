@@ -96,7 +96,7 @@ inline void KingMoves(const MaskPosition& p, const Legality& L, Emitter& out, in
         const uint64_t around = Around(safe, q);
         for (const int delta : KingStepOrder) out.AddIf(slot, q + delta, StepIn(around, delta));
     }
-    if (InCheckAtPly[Ply]) return;
+    if (InCheckAtPly[position::PlyRow()]) return;
     Castlings<us, chess960>(p, L, out, slot);
 }
 
@@ -104,15 +104,15 @@ inline void KingMoves(const MaskPosition& p, const Legality& L, Emitter& out, in
 // own copy of the generator.
 template <int us, bool chess960>
 void Generate(const MaskPosition& p, const Legality& L) {
-    TORVANELL_CHECK((InCheckAtPly[Ply] != 0) == (L.checkers != 0), "InCheckAtPly set before GenerateMoves");
-    Emitter out{MoveLists[Ply].moves, 0};
+    TORVANELL_CHECK((InCheckAtPly[position::PlyRow()] != 0) == (L.checkers != 0), "InCheckAtPly set before GenerateMoves");
+    Emitter out{MoveLists[position::PlyRow()].moves, 0};
     constexpr int first = RoleSlot(us, FirstPawnSlot);
     // In double check only the king may move, and it is the side's last slot.
     const int firstSlot = L.target ? first : RoleSlot(us, WhiteKingSlot);
     for (int slot = firstSlot; slot < first + 16; ++slot) {
-        const int q = PieceTable[slot].square;
+        const int q = Current.pieceTable[slot].square;
         if (q < 1) continue;
-        switch (PieceTable[slot].kind) {
+        switch (Current.pieceTable[slot].kind) {
             case Pawn: PawnMoves<us>(L, out, slot, q, p.enPassant); break;
             case Knight: {
                 // A pinned knight never lands on its line, so it has no move.
@@ -149,7 +149,7 @@ void Generate(const MaskPosition& p, const Legality& L) {
             default: break;
         }
     }
-    MoveLists[Ply].count = out.count;
+    MoveLists[position::PlyRow()].count = out.count;
 }
 
 }  // namespace
@@ -164,11 +164,11 @@ MoveList& GenerateMoves() {
     } else {
         Generate<1, false>(p, Prepare<1>(p));
     }
-    return MoveLists[Ply];
+    return MoveLists[position::PlyRow()];
 }
 
 MoveList& GenerateLegalMoves() {
-    InCheckAtPly[Ply] = KingAttacked(SideToMove());
+    InCheckAtPly[position::PlyRow()] = KingAttacked(SideToMove());
     return GenerateMoves();
 }
 
@@ -177,7 +177,7 @@ bool IsLegalMove(int from, int to, int promotion) {
     const uint8_t wanted = promotion >= Knight && promotion <= Queen ? static_cast<uint8_t>(promotion) : NoPromotion;
     for (int i = 1; i <= list.count; ++i) {
         const Move& m = list.moves[i];
-        if (m.to == to && m.promo == wanted && PieceTable[m.slot].square == from) return true;
+        if (m.to == to && m.promo == wanted && Current.pieceTable[m.slot].square == from) return true;
     }
     return false;
 }

@@ -77,29 +77,29 @@ inline void FindTakers(const Legality& L, uint64_t victims, Takers& t) {
     const uint64_t own = L.own;
     // Pawns that attack a victim (the squares they would take from), and those about
     // to promote; the slot's own step lists what they do.
-    const uint64_t pawns = KindMask[Pawn] & own;
+    const uint64_t pawns = Current.now.kindMask[Pawn] & own;
     for (uint64_t b = pawns & (PawnAttackersOf<us>(victims) | SeventhRank<us>); b; b &= b - 1) {
         const int q = FirstSquare(b);
-        t.Mark(Board[q] - first, PawnAttackMask[us][q] & victims);
+        t.Mark(Current.board[q] - first, PawnAttackMask[us][q] & victims);
     }
-    for (uint64_t b = KindMask[Knight] & own; b; b &= b - 1) {
+    for (uint64_t b = Current.now.kindMask[Knight] & own; b; b &= b - 1) {
         const int q = FirstSquare(b);
-        if (const uint64_t hits = KnightMask[q] & victims) t.Mark(Board[q] - first, hits);
+        if (const uint64_t hits = KnightMask[q] & victims) t.Mark(Current.board[q] - first, hits);
     }
-    for (uint64_t b = KindMask[Bishop] & own; b; b &= b - 1) {
+    for (uint64_t b = Current.now.kindMask[Bishop] & own; b; b &= b - 1) {
         const int q = FirstSquare(b);
-        if (const uint64_t hits = BishopAttacks(q, L.occupied) & victims) t.Mark(Board[q] - first, hits);
+        if (const uint64_t hits = BishopAttacks(q, L.occupied) & victims) t.Mark(Current.board[q] - first, hits);
     }
-    for (uint64_t b = KindMask[Rook] & own; b; b &= b - 1) {
+    for (uint64_t b = Current.now.kindMask[Rook] & own; b; b &= b - 1) {
         const int q = FirstSquare(b);
-        if (const uint64_t hits = RookAttacks(q, L.occupied) & victims) t.Mark(Board[q] - first, hits);
+        if (const uint64_t hits = RookAttacks(q, L.occupied) & victims) t.Mark(Current.board[q] - first, hits);
     }
-    for (uint64_t b = KindMask[Queen] & own; b; b &= b - 1) {
+    for (uint64_t b = Current.now.kindMask[Queen] & own; b; b &= b - 1) {
         const int q = FirstSquare(b);
         const uint64_t hits = (RookAttacks(q, L.occupied) | BishopAttacks(q, L.occupied)) & victims;
-        if (hits) t.Mark(Board[q] - first, hits);
+        if (hits) t.Mark(Current.board[q] - first, hits);
     }
-    if (const uint64_t hits = KingMask[L.king] & victims) t.Mark(Board[L.king] - first, hits);
+    if (const uint64_t hits = KingMask[L.king] & victims) t.Mark(Current.board[L.king] - first, hits);
 }
 
 template <int us>
@@ -110,18 +110,18 @@ void Captures(const MaskPosition& p) {
     // slots are walked, from the highest down. Checks and pins matter only then.
     Takers takers;
     FindTakers<us>(L, Victims(L), takers);
-    MoveLists[Ply].count = 0;
+    MoveLists[position::PlyRow()].count = 0;
     if (!takers.slots) return;
     PrepareChecks<us, false>(L);
-    Emitter out{MoveLists[Ply].moves, 0};
+    Emitter out{MoveLists[position::PlyRow()].moves, 0};
     constexpr int first = RoleSlot(us, FirstPawnSlot);
     while (takers.slots) {
         const int index = 31 - std::countl_zero(takers.slots);
         takers.slots ^= uint32_t{1} << index;
         const int slot = first + index;
-        const int q = PieceTable[slot].square;
+        const int q = Current.pieceTable[slot].square;
         const uint64_t hits = takers.hits[index];
-        switch (PieceTable[slot].kind) {
+        switch (Current.pieceTable[slot].kind) {
             case Rook: RookCaptures(L, out, slot, q, hits); break;
             case Bishop: BishopCaptures(L, out, slot, q, hits); break;
             case Queen:
@@ -132,7 +132,7 @@ void Captures(const MaskPosition& p) {
             case Pawn: {
                 const int one = q + ForwardStep<us>;
                 const bool promotes = us == 0 ? one >= A8 : one <= H1;
-                if (promotes && Board[one] == 0 && Allowed(L, q, one)) out.AddPromotions(slot, one);
+                if (promotes && Current.board[one] == 0 && Allowed(L, q, one)) out.AddPromotions(slot, one);
                 if (hits) PawnCaptures<us>(L, out, slot, q, hits);
                 break;
             }
@@ -144,7 +144,7 @@ void Captures(const MaskPosition& p) {
             default: break;
         }
     }
-    MoveLists[Ply].count = out.count;
+    MoveLists[position::PlyRow()].count = out.count;
 }
 
 }  // namespace
@@ -153,7 +153,7 @@ MoveList& GenerateCaptures() {
     const MaskPosition p = CurrentMasks();
     if (SideToMove() == 0) Captures<0>(p);
     else Captures<1>(p);
-    return MoveLists[Ply];
+    return MoveLists[position::PlyRow()];
 }
 
 }  // namespace position

@@ -10,9 +10,9 @@ constexpr PositionRecords NoPosition() {
 }
 }  // namespace
 
-PositionRecords Current = NoPosition();
+thread_local constinit PositionRecords Current = NoPosition();
 
 PlyStack Stack;
-int32_t StackHighWater = SearchMargin + 1;
+thread_local constinit int32_t StackHighWater = SearchMargin + 1;
 
 }  // namespace position

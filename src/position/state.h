@@ -111,8 +111,8 @@ struct UndoRecord {
 enum : uint8_t { UndoMove = 1, UndoNull = 2 };
 
 // ---- the position -------------------------------------------------------------
-// One object, so that code reaching several of its records addresses them all from
-// one base; the names below are its fields.
+// One object per search thread, in the thread's own storage: reached as cheaply as a
+// global (no base register), and copied whole when a helper thread takes the root.
 struct alignas(64) PositionRecords {
     Reversible now;
     uint64_t positionKey;
@@ -120,52 +120,55 @@ struct alignas(64) PositionRecords {
     int32_t ply;
     int32_t board[65];            // slot on each square, 0 empty; [0] unused
     PieceRecord pieceTable[33];   // [0] is always {0, 0, 0}
+    // The row of the per-ply stack for `ply`, moving with it: the main thread's rows
+    // are the plies themselves, a helper thread's its own (see PlyStack).
+    int32_t row;
 };
-extern PositionRecords Current;
-
-inline constexpr int32_t (&Board)[65] = Current.board;
-inline constexpr PieceRecord (&PieceTable)[33] = Current.pieceTable;
-inline constexpr uint32_t& PositionFlags = Current.now.flags;
-inline constexpr int32_t& EnPassantSquare = Current.now.enPassant;
-inline constexpr int32_t& HalfmoveClock = Current.now.halfmoveClock;
-inline constexpr int32_t& MaterialBalance = Current.now.material;
-inline constexpr int32_t& WhitePieceCount = Current.now.whiteCount;
-inline constexpr int32_t& BlackPieceCount = Current.now.blackCount;
-inline constexpr uint64_t& PositionKey = Current.positionKey;
-inline constexpr uint64_t& PawnKey = Current.pawnKey;
-inline constexpr int32_t& Ply = Current.ply;
-inline constexpr uint64_t (&ColourMask)[2] = Current.now.colourMask;
-inline constexpr uint64_t (&KindMask)[7] = Current.now.kindMask;
+extern thread_local constinit PositionRecords Current;
 
 // ---- the per-ply stack ----------------------------------------------------------
-// With the position, the state a search thread needs of its own; the names below
-// are its fields. Nothing in it is set before use, so that it takes no room in the
-// program file and no page of memory until a game reaches it.
+// With the position, the state a search thread needs of its own, one row per ply.
+// The main thread's rows are the plies 0..StackPlies + 1 of the game and its search;
+// each helper thread of a parallel search has HelperRows more of its own, for the
+// plies from HelperKeyRows below the root (the keys repetitions are found among) up.
+// Fixed addresses for all, so that the hot loops need no base register for them.
+// Nothing in it is set before use, so that it takes no room in the program file and
+// no page of memory until a game or a helper reaches it; the names below are its
+// fields.
+constexpr int MaxSearchThreads = 64;
+constexpr int HelperKeyRows = 104;
+constexpr int HelperRows = 304;
+constexpr int PlyRows = StackPlies + 2 + (MaxSearchThreads - 1) * HelperRows;
+
 struct PlyStack {
-    uint64_t keyHistory[StackPlies + 2];
-    uint64_t pawnKeyHistory[StackPlies + 2];
-    uint8_t inCheckAtPly[StackPlies + 2];
-    UndoRecord undoJournal[StackPlies + 2];
-    MoveList moveLists[StackPlies + 2];
+    uint64_t keyHistory[PlyRows];
+    uint64_t pawnKeyHistory[PlyRows];
+    uint8_t inCheckAtPly[PlyRows];
+    UndoRecord undoJournal[PlyRows];
+    MoveList moveLists[PlyRows];
 };
 extern PlyStack Stack;
 
-inline constexpr uint64_t (&KeyHistory)[StackPlies + 2] = Stack.keyHistory;
-inline constexpr uint64_t (&PawnKeyHistory)[StackPlies + 2] = Stack.pawnKeyHistory;
-inline constexpr uint8_t (&InCheckAtPly)[StackPlies + 2] = Stack.inCheckAtPly;
-inline constexpr UndoRecord (&UndoJournal)[StackPlies + 2] = Stack.undoJournal;
-inline constexpr MoveList (&MoveLists)[StackPlies + 2] = Stack.moveLists;
+inline constexpr uint64_t (&KeyHistory)[PlyRows] = Stack.keyHistory;
+inline constexpr uint64_t (&PawnKeyHistory)[PlyRows] = Stack.pawnKeyHistory;
+inline constexpr uint8_t (&InCheckAtPly)[PlyRows] = Stack.inCheckAtPly;
+inline constexpr UndoRecord (&UndoJournal)[PlyRows] = Stack.undoJournal;
+inline constexpr MoveList (&MoveLists)[PlyRows] = Stack.moveLists;
 
 // Highest ply whose per-ply rows may hold data since the last reset; the reset
 // clears rows up to here rather than the whole stack.
-extern int32_t StackHighWater;
+extern thread_local constinit int32_t StackHighWater;
 
-inline int SideToMove() { return static_cast<int>(PositionFlags & BlackToMove); }
+// The row of the per-ply stack (and of the search's per-ply tables) for a ply.
+inline int PlyRow() { return Current.row; }
+inline int RowOf(int ply) { return ply + (Current.row - Current.ply); }
+
+inline int SideToMove() { return static_cast<int>(Current.now.flags & BlackToMove); }
 inline int SlotSide(int slot) { return slot > BlackSlotOffset ? 1 : 0; }
 constexpr uint64_t SquareBit(int square) { return uint64_t{1} << (square - 1); }
-inline uint64_t Occupied() { return ColourMask[0] | ColourMask[1]; }
+inline uint64_t Occupied() { return Current.now.colourMask[0] | Current.now.colourMask[1]; }
 inline int KingSlot(int side) { return side ? BlackKingSlot : WhiteKingSlot; }
-inline int KingSquare(int side) { return PieceTable[KingSlot(side)].square; }
+inline int KingSquare(int side) { return Current.pieceTable[KingSlot(side)].square; }
 
 // Marks plies up to `ply` as possibly written (for the next reset to clear).
 inline void TouchPly(int ply) {

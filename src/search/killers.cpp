@@ -7,10 +7,8 @@
 
 namespace search {
 
-using position::Board;
+using position::Current;
 using position::Move;
-using position::PieceTable;
-using position::Ply;
 
 namespace {
 
@@ -34,7 +32,7 @@ inline bool IsEvenTrade(int captured, int moving) {
 }
 
 inline void ShiftIntoKillers(const Move& m) {
-    Move* killers = KillerMoves[Ply];
+    Move* killers = KillerMoves[position::PlyRow()];
     killers[1] = killers[0];
     killers[0] = m;
 }
@@ -44,25 +42,25 @@ inline void ShiftIntoKillers(const Move& m) {
 void UpdateKillersPv(const Move& m) { ShiftIntoKillers(m); }
 
 void UpdateKillersRoot(const Move& m) {
-    const Move* killers = KillerMoves[Ply];
+    const Move* killers = KillerMoves[position::PlyRow()];
     if (!DiffersInEveryByte(m, killers[0]) && !DiffersInEveryByte(m, killers[1])) return;
-    const int occupant = Board[m.to];
-    if (occupant != 0 && IsEvenTrade(PieceTable[occupant].kind, PieceTable[m.slot].kind)) return;
+    const int occupant = Current.board[m.to];
+    if (occupant != 0 && IsEvenTrade(Current.pieceTable[occupant].kind, Current.pieceTable[m.slot].kind)) return;
     ShiftIntoKillers(m);
 }
 
 void UpdateKillersQuiescence(const Move& m) {
-    const Move* killers = KillerMoves[Ply];
+    const Move* killers = KillerMoves[position::PlyRow()];
     const bool differs = (m.promo == position::NoPromotion && DiffersInEveryByte(m, killers[0])) ||
                          DiffersInEveryByte(m, killers[1]);
     if (!differs) return;
     // An empty destination (en passant) has kind 0 and is never an even trade.
-    if (IsEvenTrade(PieceTable[Board[m.to]].kind, PieceTable[m.slot].kind)) return;
+    if (IsEvenTrade(Current.pieceTable[Current.board[m.to]].kind, Current.pieceTable[m.slot].kind)) return;
     ShiftIntoKillers(m);
 }
 
 void AddHistory(const Move& m, int32_t amount) {
-    int32_t& counter = HistoryTable[Ply][PieceTable[m.slot].kind][m.to];
+    int32_t& counter = HistoryTable[position::PlyRow()][Current.pieceTable[m.slot].kind][m.to];
     const int64_t sum = static_cast<int64_t>(counter) + amount;
     counter = sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
 }

@@ -27,6 +27,9 @@ struct Limits {
     bool untilMate = false;
     // The number of best root moves each iteration reports (the MultiPV option).
     int32_t multiPv = 1;
+    // Search threads, the main thread included (the Threads option): as many as
+    // are waiting, at most.
+    int32_t threads = 1;
     // A weaker player on purpose (UCI_LimitStrength): its rating, and the seed of its
     // choices, which the caller varies from game to game.
     bool limitStrength = false;

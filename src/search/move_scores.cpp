@@ -10,11 +10,9 @@
 
 namespace search {
 
-using position::Board;
+using position::Current;
 using position::Move;
 using position::MoveLists;
-using position::PieceTable;
-using position::Ply;
 
 namespace {
 
@@ -47,13 +45,13 @@ ScoreContext PrepareScores(const hash::HashMoveBytes& hashMove) {
     using namespace position;
     ScoreContext c;
     c.hashMove = hashMove;
-    c.fullTest = InCheckAtPly[Ply] != 0;
+    c.fullTest = InCheckAtPly[position::PlyRow()] != 0;
     c.us = SideToMove();
     c.them = c.us ^ 1;
     c.king = KingSquare(c.them);
     c.occupied = Occupied();
-    const uint64_t ours = ColourMask[c.us];
-    for (int k = Pawn; k <= King; ++k) c.ourKinds[k] = KindMask[k] & ours;
+    const uint64_t ours = Current.now.colourMask[c.us];
+    for (int k = Pawn; k <= King; ++k) c.ourKinds[k] = Current.now.kindMask[k] & ours;
     c.lineMen = (BishopMask[c.king] | RookMask[c.king]) & ours;
     c.discoverers = 0;
     uint64_t snipers = (BishopMask[c.king] & (c.ourKinds[Bishop] | c.ourKinds[Queen])) |
@@ -95,29 +93,29 @@ inline bool LineOpened(const ScoreContext& c, int slot, int from, int to) {
     if (c.discoverers & fromBit) {
         // The slider behind sees the king unless the man stays between them, where
         // it checks only if it slides along the line itself.
-        return (c.discoveryLine[d] & toBit) ? SlidesAlong(PieceTable[slot].kind, d) : true;
+        return (c.discoveryLine[d] & toBit) ? SlidesAlong(Current.pieceTable[slot].kind, d) : true;
     }
     const uint64_t blockers = RayMask[c.king][d] & ((c.occupied & ~fromBit) | toBit);
     if (!blockers) return false;
     const int first = NearestOnRay(d, blockers);
-    const int occupant = first == to ? slot : Board[first];
-    return SlotSide(occupant) == c.us && SlidesAlong(PieceTable[occupant].kind, d);
+    const int occupant = first == to ? slot : Current.board[first];
+    return SlotSide(occupant) == c.us && SlidesAlong(Current.pieceTable[occupant].kind, d);
 }
 
 inline int16_t Score(const ScoreContext& c, const Move& m) {
     if (IsHashMove(m, c.hashMove)) return HashMoveScore;
-    if (position::SameMove(m, KillerMoves[Ply][0])) return FirstKillerScore;
-    if (position::SameMove(m, KillerMoves[Ply][1])) return SecondKillerScore;
+    if (position::SameMove(m, KillerMoves[position::PlyRow()][0])) return FirstKillerScore;
+    if (position::SameMove(m, KillerMoves[position::PlyRow()][1])) return SecondKillerScore;
 
     const int colour = c.us;
-    const int kind = PieceTable[m.slot].kind;
-    const int from = PieceTable[m.slot].square;
-    const int victim = PieceTable[Board[m.to]].value;
+    const int kind = Current.pieceTable[m.slot].kind;
+    const int from = Current.pieceTable[m.slot].square;
+    const int victim = Current.pieceTable[Current.board[m.to]].value;
     const int16_t base = static_cast<int16_t>(victim + TableTerm(kind, colour, from, m.to));
 
     int16_t score = base;
-    if (DepthMark >= HistoryMinDepthMark) {
-        int32_t h = HistoryTable[Ply][kind][m.to];
+    if (Thread.depthMark >= HistoryMinDepthMark) {
+        int32_t h = HistoryTable[position::PlyRow()][kind][m.to];
         if (h > HistoryCap) h = HistoryCap;
         score = static_cast<int16_t>((h + base) / HistoryDivisor);
     }
@@ -129,10 +127,10 @@ inline int16_t Score(const ScoreContext& c, const Move& m) {
 }
 
 inline int16_t CaptureScore(const Move& m, int colour) {
-    if (position::SameMove(m, KillerMoves[Ply][0])) return FirstKillerScore;
-    if (position::SameMove(m, KillerMoves[Ply][1])) return SecondKillerScore;
-    const position::PieceRecord& mover = PieceTable[m.slot];
-    const int victim = PieceTable[Board[m.to]].value;
+    if (position::SameMove(m, KillerMoves[position::PlyRow()][0])) return FirstKillerScore;
+    if (position::SameMove(m, KillerMoves[position::PlyRow()][1])) return SecondKillerScore;
+    const position::PieceRecord& mover = Current.pieceTable[m.slot];
+    const int victim = Current.pieceTable[Current.board[m.to]].value;
     return static_cast<int16_t>((victim - mover.value) / TradeDivisor + victim +
                                 TableTerm(mover.kind, colour, mover.square, m.to));
 }
@@ -141,7 +139,7 @@ inline int16_t CaptureScore(const Move& m, int colour) {
 
 // Finds the top without branches on the scores.
 TopScore ScoreMoves(const hash::HashMoveBytes& hashMove) {
-    position::MoveList& list = MoveLists[Ply];
+    position::MoveList& list = MoveLists[position::PlyRow()];
     const ScoreContext context = PrepareScores(hashMove);
     int16_t top = INT16_MIN;
     TopScore found{0, 0};
@@ -157,7 +155,7 @@ TopScore ScoreMoves(const hash::HashMoveBytes& hashMove) {
 }
 
 void ScoreCaptures() {
-    position::MoveList& list = MoveLists[Ply];
+    position::MoveList& list = MoveLists[position::PlyRow()];
     const int colour = position::SideToMove();
     for (int i = 1; i <= list.count; ++i) list.moves[i].score = CaptureScore(list.moves[i], colour);
 }

@@ -9,7 +9,7 @@ namespace search {
 
 using position::Move;
 using position::MoveLists;
-using position::Ply;
+using position::Current;
 
 namespace {
 
@@ -127,7 +127,7 @@ void StartSort(SortRanges& ranges, int lo, int hi) {
 }
 
 void SortDownTo(SortRanges& ranges, int upTo) {
-    Move* moves = MoveLists[Ply].moves;
+    Move* moves = MoveLists[position::PlyRow()].moves;
     while (ranges.pending > 0) {
         const int top = ranges.pending - 1;
         const int lo = ranges.lo[top], hi = ranges.hi[top];

@@ -11,13 +11,13 @@ namespace search {
 
 using position::Move;
 using position::MoveLists;
-using position::Ply;
+using position::Current;
 
 namespace {
 
 // Entry `i` goes onto the top entry n, to wait there while the rest is unsorted.
 void Park(MoveOrder& order, int i) {
-    position::MoveList& list = MoveLists[Ply];
+    position::MoveList& list = MoveLists[position::PlyRow()];
     std::swap(list.moves[i], list.moves[list.count]);
     order.parked = i;
 }
@@ -25,13 +25,13 @@ void Park(MoveOrder& order, int i) {
 }  // namespace
 
 void OrderMoves() {
-    ScoreMoves(HashMove);
-    SortMoves(1, MoveLists[Ply].count);
+    ScoreMoves(Thread.hashMove);
+    SortMoves(1, MoveLists[position::PlyRow()].count);
 }
 
 void OrderCaptures() {
     ScoreCaptures();
-    SortMoves(1, MoveLists[Ply].count);
+    SortMoves(1, MoveLists[position::PlyRow()].count);
 }
 
 // A top score held by one move alone puts that move on top whatever the sort does
@@ -41,10 +41,10 @@ void OrderCaptures() {
 // (only this node changes those of its ply, and only when it returns), against the
 // hash move of this node, kept here since the searches below overwrite it.
 void OrderMovesLazily(MoveOrder& order) {
-    position::MoveList& list = MoveLists[Ply];
+    position::MoveList& list = MoveLists[position::PlyRow()];
     const int n = list.count;
     StartSort(order.ranges, 1, n);
-    order.hashMove = HashMove;
+    order.hashMove = Thread.hashMove;
     order.parked = 0;
     order.scored = false;
     for (int i = n; i >= 1; --i) {
@@ -61,9 +61,9 @@ void OrderMovesLazily(MoveOrder& order) {
 }
 
 const Move& OrderedMove(MoveOrder& order, int i) {
-    Move* moves = MoveLists[Ply].moves;
+    Move* moves = MoveLists[position::PlyRow()].moves;
     if (order.parked) {
-        const int n = MoveLists[Ply].count;
+        const int n = MoveLists[position::PlyRow()].count;
         if (i == n) return moves[n];
         std::swap(moves[order.parked], moves[n]);
         order.parked = 0;

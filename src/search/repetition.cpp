@@ -10,12 +10,13 @@ namespace search {
 // start would fall before the first ply of the record, nothing is compared at all.
 bool IsRepetition() {
     using namespace position;
-    const int last = Ply - 2;
+    const int last = Current.ply - 2;
     if (last < 1) return false;
-    const int first = last - HalfmoveClock;
+    const int first = last - Current.now.halfmoveClock;
     if (first < 1) return false;
+    const uint64_t* keys = KeyHistory + (Current.row - Current.ply);
     for (int i = first; i <= last - 1; ++i) {
-        if (KeyHistory[i] == PositionKey) return true;
+        if (keys[i] == Current.positionKey) return true;
     }
     return false;
 }

@@ -9,20 +9,24 @@
 #include "search/margins.h"
 #include "search/scores.h"
 #include "search/search_state.h"
+#include "search/thread_pool.h"
 
 namespace search {
 
 namespace {
 
-int32_t ElapsedMs() { return static_cast<int32_t>(platform::ClockMs() - InfoStartTime); }
+// The nodes of every thread of the search.
+uint64_t SearchedNodes() { return Thread.nodes + HelperNodes(); }
+
+int32_t ElapsedMs() { return static_cast<int32_t>(platform::ClockMs() - Thread.infoStartTime); }
 
 // The division by the milliseconds comes first, so the remainder is lost.
-int64_t NodesPerSecond(int32_t elapsed) { return static_cast<int64_t>(NodeCount) / elapsed * 1000; }
+int64_t NodesPerSecond(int32_t elapsed) { return static_cast<int64_t>(SearchedNodes()) / elapsed * 1000; }
 
 // Records in use per thousand of the four usable records of each bucket.
 int64_t HashFullPermille() {
     if (hash::HashBuckets <= 0) return 0;
-    const uint64_t permille = (1000 * hash::HashFilled) / (4 * static_cast<uint64_t>(hash::HashBuckets));
+    const uint64_t permille = (1000 * hash::HashFilled.load(std::memory_order_relaxed)) / (4 * static_cast<uint64_t>(hash::HashBuckets));
     return permille > 1000 ? 1000 : static_cast<int64_t>(permille);
 }
 
@@ -33,8 +37,8 @@ void AppendSpeedAndFill(std::string& text, int32_t elapsed) {
 }
 
 void AppendDepths(std::string& text) {
-    text.append("info depth ").append(std::to_string(IterationDepth));
-    text.append(" seldepth ").append(std::to_string(SelDepth));
+    text.append("info depth ").append(std::to_string(Thread.iterationDepth));
+    text.append(" seldepth ").append(std::to_string(Thread.selDepth));
 }
 
 void AppendCurrentMove(std::string& text, int moveNumber, const char* moveText) {
@@ -56,32 +60,34 @@ void AppendVariation(std::string& text, const std::string& variation) {
     text.append(" pv ").append(variation, 0, variation.find_last_not_of(' ') + 1);
 }
 
-bool DueForProgress(uint64_t now) { return static_cast<int64_t>(now - LastInfoTime) >= ProgressIntervalMs; }
+bool DueForProgress(uint64_t now) { return static_cast<int64_t>(now - Thread.lastInfoTime) >= ProgressIntervalMs; }
 
 }  // namespace
 
+// Helper threads report nothing.
 void ReportProgress(uint64_t now) {
-    if (!DueForProgress(now)) return;
+    if (!Thread.isMain || !DueForProgress(now)) return;
     const std::string text =
-        FormatSearchInfo(RootMoveCount - RootMoveIndex + 1, PlyMoveText[hash::SearchGeneration]);
+        FormatSearchInfo(Thread.rootMoveCount - Thread.rootMoveIndex + 1, PlyMoveText[position::RowOf(hash::SearchGeneration)]);
     if (text.empty()) return;
     platform::WriteLine(text);
-    LastInfoTime = now;
+    Thread.lastInfoTime = now;
 }
 
 void ReportQuiescenceProgress() {
-    if (!DueForProgress(platform::ClockMs())) return;
+    if (!Thread.isMain || !DueForProgress(platform::ClockMs())) return;
     platform::WriteLine(FormatQuiescenceInfo());
-    LastInfoTime = platform::ClockMs();
+    Thread.lastInfoTime = platform::ClockMs();
 }
 
 void ReportVariation(const PvLine& line, int16_t score, int moveNumber, const char* moveText) {
+    if (!Thread.isMain) return;
     const std::string variation = VariationText(line);
     // The same variation, or a beginning of it, has been reported already.
-    if (LastPvText.size() >= variation.size() && LastPvText.compare(0, variation.size(), variation) == 0) return;
-    LastPvText = variation;
+    if (Thread.tables->lastPvText.size() >= variation.size() && Thread.tables->lastPvText.compare(0, variation.size(), variation) == 0) return;
+    Thread.tables->lastPvText = variation;
     platform::WriteLine(FormatPvInfo(variation, score, moveNumber, moveText));
-    PvFirstMove = variation.substr(0, 5);
+    Thread.tables->pvFirstMove = variation.substr(0, 5);
 }
 
 void ReportMultiPvLine(const PvLine& line, int16_t score, int index) {
@@ -94,7 +100,7 @@ std::string FormatSearchInfo(int moveNumber, const char* moveText) {
     AppendDepths(text);
     AppendCurrentMove(text, moveNumber, moveText);
     text.append(" time ").append(std::to_string(elapsed));
-    text.append(" nodes ").append(std::to_string(NodeCount));
+    text.append(" nodes ").append(std::to_string(SearchedNodes()));
     AppendSpeedAndFill(text, elapsed);
     return text;
 }
@@ -103,7 +109,7 @@ std::string FormatQuiescenceInfo() {
     const int32_t elapsed = ElapsedMs();
     std::string text;
     AppendDepths(text);
-    text.append(" nodes ").append(std::to_string(NodeCount));
+    text.append(" nodes ").append(std::to_string(SearchedNodes()));
     AppendSpeedAndFill(text, elapsed);
     return text;
 }
@@ -125,7 +131,7 @@ std::string FormatPvInfo(const std::string& variation, int16_t score, int moveNu
     AppendCurrentMove(text, moveNumber, moveText);
     if (scored) AppendScore(text, score);
     text.append(" time ").append(std::to_string(elapsed));
-    text.append(" nodes ").append(std::to_string(NodeCount));
+    text.append(" nodes ").append(std::to_string(SearchedNodes()));
     AppendSpeedAndFill(text, elapsed);
     // The kept variation ends in a blank; the line a client parses does not.
     if (scored) AppendVariation(text, variation);
@@ -139,7 +145,7 @@ std::string FormatMultiPvInfo(const std::string& variation, int16_t score, int i
     text.append(" multipv ").append(std::to_string(index));
     AppendScore(text, score);
     text.append(" time ").append(std::to_string(elapsed));
-    text.append(" nodes ").append(std::to_string(NodeCount));
+    text.append(" nodes ").append(std::to_string(SearchedNodes()));
     AppendSpeedAndFill(text, elapsed);
     AppendVariation(text, variation);
     return text;

@@ -2,30 +2,25 @@
 
 namespace search {
 
-namespace {
-
-// The deepest ply a node may stand on: its move then lands on the stack's last ply.
-constexpr int32_t LastNodePly = position::StackPlies - 1;
-
-}  // namespace
-
 void PrepareStackBound() {
     // Most searches stay well within the margin: mark it at once, so that the
     // nodes only look again past it.
-    int32_t marked = position::Ply + position::SearchMargin;
-    if (marked > position::StackPlies + 1) marked = position::StackPlies + 1;
+    const int32_t lastNodeRow = Thread.lastNodeRow;
+    int32_t marked = position::PlyRow() + position::SearchMargin;
+    if (marked > lastNodeRow + 2) marked = lastNodeRow + 2;
     position::TouchPly(marked);
-    PlyWatermark = marked + 1 < LastNodePly ? marked + 1 : LastNodePly;
+    Thread.plyWatermark = marked + 1 < lastNodeRow ? marked + 1 : lastNodeRow;
 }
 
 bool StackBoundReached() {
-    if (position::Ply >= LastNodePly) {
-        position::TouchPly(position::Ply);
+    const int32_t row = position::PlyRow();
+    if (row >= Thread.lastNodeRow) {
+        position::TouchPly(row);
         return true;
     }
     // Killers and history of this ply may be written: the next reset must clear them.
-    position::TouchPly(position::Ply);
-    PlyWatermark = position::Ply + 1;
+    position::TouchPly(row);
+    Thread.plyWatermark = row + 1;
     return false;
 }
 

@@ -5,12 +5,15 @@
 namespace search {
 
 Limits ActiveLimits;
-StopReason Stopping = StopReason::None;
+std::atomic<StopReason> Stopping = StopReason::None;
+int32_t ActiveHelpers = 0;
 SearchControl Control;
 InputPump PumpInput = nullptr;
 int32_t PlyLimit = PlyLimitDefault;
 
-ThreadState MainThread;
+ThreadTables MainTables;
+thread_local constinit ThreadState Thread;
+PlyTables Rows;
 
 void ClearPlyTables(int highest) {
     if (highest > position::StackPlies + 1) highest = position::StackPlies + 1;

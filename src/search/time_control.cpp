@@ -4,6 +4,7 @@
 #include "position/state.h"
 #include "search/margins.h"
 #include "search/search_state.h"
+#include "search/thread_pool.h"
 
 namespace search {
 
@@ -85,8 +86,16 @@ void PonderHit() {
 }
 
 bool PollInput() {
+    // A helper only makes its count known: the main thread watches the limits.
+    if (!Thread.isMain) {
+        PublishHelperNodes();
+        return true;
+    }
+    if (ActiveHelpers > 0 && ActiveLimits.nodes > 0 &&
+        Thread.nodes + HelperNodes() >= static_cast<uint64_t>(ActiveLimits.nodes))
+        return false;
     if (!WithinTimeBudget(platform::ClockMs())) return false;
-    if (NodeCount % InputPollInterval != 0 || !PumpInput) return true;
+    if (Thread.nodes % InputPollInterval != 0 || !PumpInput) return true;
     return PumpInput();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "position/tables.h"
 #include "search/search_state.h"
+#include "search/thread_pool.h"
 #include "uci/bench.h"
 #include "uci/command_loop.h"
 #include "uci/game_record.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     } else {
         uci::CommandLoop();
     }
+    search::SetSearchThreads(1);
     hash::ReleaseHashTables();
     return status;
 }

@@ -9,6 +9,7 @@
 #include "platform/line_buffer.h"
 #include "position/castling.h"
 #include "search/strength.h"
+#include "search/thread_pool.h"
 #include "uci/command_words.h"
 #include "uci/game_record.h"
 
@@ -76,6 +77,7 @@ void WriteOptionLines() {
     platform::WriteLine("option name Hash type spin default 128 min 16 max 4096");
     platform::WriteLine("option name Ponder type check default true");
     platform::WriteLine(std::string("option name UCI_EngineAbout type string default ") + EngineAbout);
+    platform::WriteLine("option name Threads type spin default 1 min 1 max " + std::to_string(search::MaxThreads));
     platform::WriteLine("option name MultiPV type spin default 1 min 1 max " + std::to_string(MaxMultiPv));
     platform::WriteLine("option name UCI_LimitStrength type check default false");
     platform::WriteLine("option name UCI_Elo type spin default 1500 min " + std::to_string(search::WeakestElo) +
@@ -93,6 +95,10 @@ void SetOption(std::string_view line) {
     const std::string_view value = line.substr(at + Value.size());
     if (SameName(name, "Hash")) {
         SetHash(value);
+    } else if (SameName(name, "Threads")) {
+        int32_t threads = search::SearchThreads();
+        SetSpin(value, 1, search::MaxThreads, threads);
+        search::SetSearchThreads(threads);
     } else if (SameName(name, "MultiPV")) {
         SetSpin(value, 1, MaxMultiPv, Options.multiPv);
     } else if (SameName(name, "UCI_LimitStrength")) {

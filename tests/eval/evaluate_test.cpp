@@ -76,14 +76,14 @@ TEST_F(EvaluateTest, HalfmoveClockOfHundredScoresZeroAndStoresNothing) {
     const struct { int clock; int16_t expected; } cases[] = {{100, 0}, {150, 0}, {99, 5}};
     for (const auto& c : cases) {
         FreshStart();
-        HalfmoveClock = c.clock;
+        Current.now.halfmoveClock = c.clock;
         EXPECT_EQ(eval::Evaluate(), c.expected) << c.clock;
         EXPECT_EQ(hash::ProbeEvalCache(), c.expected ? c.expected : hash::CacheMiss) << c.clock;
     }
     // The short cut comes before the cache.
     FreshStart();
     hash::StoreEvalCache(123);
-    HalfmoveClock = 100;
+    Current.now.halfmoveClock = 100;
     EXPECT_EQ(eval::Evaluate(), 0);
 }
 
@@ -105,11 +105,13 @@ TEST_F(EvaluateTest, DevelopmentCastlingAndBishopPairTerms) {
     for (const auto& c : cases) {
         FreshStart();
         MakeMove(7, 22, -1);
-        const int savedPly = Ply;
-        Ply = c.ply;
-        PositionFlags = (PositionFlags | c.set) & ~c.clear;
+        const int savedPly = Current.ply;
+        Current.ply = c.ply;
+        Current.row = Current.ply;
+        Current.now.flags = (Current.now.flags | c.set) & ~c.clear;
         EXPECT_EQ(eval::Evaluate(), c.expected) << "ply " << c.ply << " set " << c.set << " clear " << c.clear;
-        Ply = savedPly;
+        Current.ply = savedPly;
+        Current.row = Current.ply;
     }
 }
 
@@ -164,7 +166,7 @@ TEST_F(EvaluateTest, BareKingTerm) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(SetFen(c.fen)) << c.fen;
-        PositionFlags = (PositionFlags | c.set) & ~c.clear;
+        Current.now.flags = (Current.now.flags | c.set) & ~c.clear;
         EXPECT_EQ(eval::Evaluate(), c.expected) << c.fen << " set " << c.set;
     }
 }

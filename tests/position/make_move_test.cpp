@@ -27,15 +27,15 @@ struct ScratchKeys {
 ScratchKeys Rebuild(int whiteMoves, int blackMoves) {
     ScratchKeys k{0, 0};
     for (int slot = 1; slot <= 32; ++slot) {
-        const int sq = PieceTable[slot].square;
+        const int sq = Current.pieceTable[slot].square;
         if (sq < 1) continue;
         k.key ^= PieceKeys[slot][sq];
-        if (PieceTable[slot].kind == Pawn) k.pawnKey ^= PieceKeys[slot][sq];
+        if (Current.pieceTable[slot].kind == Pawn) k.pawnKey ^= PieceKeys[slot][sq];
     }
-    if (!(PositionFlags & WhiteKingSideRight)) k.key ^= CastleKeyWhiteKingSide;
-    if (!(PositionFlags & WhiteQueenSideRight)) k.key ^= CastleKeyWhiteQueenSide;
-    if (!(PositionFlags & BlackKingSideRight)) k.key ^= CastleKeyBlackKingSide;
-    if (!(PositionFlags & BlackQueenSideRight)) k.key ^= CastleKeyBlackQueenSide;
+    if (!(Current.now.flags & WhiteKingSideRight)) k.key ^= CastleKeyWhiteKingSide;
+    if (!(Current.now.flags & WhiteQueenSideRight)) k.key ^= CastleKeyWhiteQueenSide;
+    if (!(Current.now.flags & BlackKingSideRight)) k.key ^= CastleKeyBlackKingSide;
+    if (!(Current.now.flags & BlackQueenSideRight)) k.key ^= CastleKeyBlackQueenSide;
     if (whiteMoves & 1) k.key ^= WhiteMovedKey;
     if (blackMoves & 1) k.key ^= BlackMovedKey;
     return k;
@@ -44,15 +44,15 @@ ScratchKeys Rebuild(int whiteMoves, int blackMoves) {
 bool Consistent() {
     int white = 0, black = 0, material = 0;
     for (int slot = 1; slot <= 32; ++slot) {
-        const PieceRecord& r = PieceTable[slot];
+        const PieceRecord& r = Current.pieceTable[slot];
         if (r.square < 1) continue;
-        if (Board[r.square] != slot || r.value != PieceValue[r.kind]) return false;
-        if (!(ColourMask[SlotSide(slot)] & SquareBit(r.square)) || !(KindMask[r.kind] & SquareBit(r.square))) return false;
+        if (Current.board[r.square] != slot || r.value != PieceValue[r.kind]) return false;
+        if (!(Current.now.colourMask[SlotSide(slot)] & SquareBit(r.square)) || !(Current.now.kindMask[r.kind] & SquareBit(r.square))) return false;
         (slot <= 16 ? white : black)++;
         material += slot <= 16 ? r.value : -r.value;
     }
-    return white == WhitePieceCount && black == BlackPieceCount && material == MaterialBalance &&
-           PopCount(Occupied()) == white + black && KeyHistory[Ply] == PositionKey && PawnKeyHistory[Ply] == PawnKey;
+    return white == Current.now.whiteCount && black == Current.now.blackCount && material == Current.now.material &&
+           PopCount(Occupied()) == white + black && KeyHistory[position::PlyRow()] == Current.positionKey && PawnKeyHistory[position::PlyRow()] == Current.pawnKey;
 }
 
 struct Walk {
@@ -62,37 +62,37 @@ struct Walk {
     int failures = 0;
 
     void Fail(const char* what) {
-        if (failures++ < 3) ADD_FAILURE() << what << " at ply " << Ply;
+        if (failures++ < 3) ADD_FAILURE() << what << " at ply " << Current.ply;
     }
 
     void Run(int depth, int made, bool captures) {
         const int whiteMoves = rootSide == 0 ? (made + 1) / 2 : made / 2;
         const int blackMoves = made - whiteMoves;
         const ScratchKeys now = Rebuild(whiteMoves, blackMoves);
-        if ((rootKey ^ rootScratch.key ^ now.key) != PositionKey) Fail("position key");
-        if ((rootPawnKey ^ rootScratch.pawnKey ^ now.pawnKey) != PawnKey) Fail("pawn key");
+        if ((rootKey ^ rootScratch.key ^ now.key) != Current.positionKey) Fail("position key");
+        if ((rootPawnKey ^ rootScratch.pawnKey ^ now.pawnKey) != Current.pawnKey) Fail("pawn key");
         if (!Consistent()) Fail("inconsistent state");
         if (depth == 0) return;
-        InCheckAtPly[Ply] = KingAttacked(SideToMove());
+        InCheckAtPly[position::PlyRow()] = KingAttacked(SideToMove());
         if (captures) GenerateCaptures(); else GenerateMoves();
-        const MoveList list = MoveLists[Ply];
+        const MoveList list = MoveLists[position::PlyRow()];
         for (int i = 1; i <= list.count; ++i) {
             const Move m = list.moves[i];
             const Snapshot before = Snapshot::Take();
-            const int from = PieceTable[m.slot].square;
+            const int from = Current.pieceTable[m.slot].square;
             // The key the searches prefetch with, worked out before the move: exact
             // but for the second man of castling and en passant, and for the castling
             // rights a capture make keeps.
             const uint64_t childKey = ChildKey(m);
-            const int kind = PieceTable[m.slot].kind;
+            const int kind = Current.pieceTable[m.slot].kind;
             const bool castles = kind == King && (m.to == from + 2 || m.to == from - 2 ||
-                                                  (ColourMask[SideToMove()] & SquareBit(m.to)));
-            const bool secondMan = castles || (kind == Pawn && m.to == EnPassantSquare);
-            const bool keptRights = captures && (RightsLost(from, m.to) & PositionFlags);
+                                                  (Current.now.colourMask[SideToMove()] & SquareBit(m.to)));
+            const bool secondMan = castles || (kind == Pawn && m.to == Current.now.enPassant);
+            const bool keptRights = captures && (RightsLost(from, m.to) & Current.now.flags);
             if (captures) MakeCapture(from, m.to, PromotionArg(m));
             else MakeMove(from, m.to, PromotionArg(m));
-            if (Ply != before.ply + 1) Fail("ply");
-            if (!secondMan && !keptRights && PositionKey != childKey) Fail("key worked out before the move");
+            if (Current.ply != before.ply + 1) Fail("ply");
+            if (!secondMan && !keptRights && Current.positionKey != childKey) Fail("key worked out before the move");
             Run(depth - 1, made + 1, captures);
             UnmakeMove();
             if (!(Snapshot::Take() == before)) Fail("unmake");
@@ -108,7 +108,7 @@ TEST(MakeMove, UnmakeRestoresEveryFieldAndKeysMatchARebuild) {
     for (const char* fen : positions) {
         for (bool captures : {false, true}) {
             ASSERT_TRUE(SetUpFen(fen));
-            Walk walk{Rebuild(0, 0), PositionKey, PawnKey, SideToMove()};
+            Walk walk{Rebuild(0, 0), Current.positionKey, Current.pawnKey, SideToMove()};
             walk.Run(captures ? 4 : depth, 0, captures);
             EXPECT_EQ(walk.failures, 0) << fen << (captures ? " (captures)" : "");
         }
@@ -128,7 +128,7 @@ TEST(MakeMove, Chess960CastlingUnmakesAndKeysMatchARebuild) {
     SetChess960(true);
     for (const char* fen : positions) {
         ASSERT_TRUE(SetUpFen(fen));
-        Walk walk{Rebuild(0, 0), PositionKey, PawnKey, SideToMove()};
+        Walk walk{Rebuild(0, 0), Current.positionKey, Current.pawnKey, SideToMove()};
         walk.Run(depth, 0, false);
         EXPECT_EQ(walk.failures, 0) << fen;
     }
@@ -140,15 +140,15 @@ TEST(MakeMove, DoubleStepFromTheStart) {
     ASSERT_TRUE(SetUpFen(StartPosition));
     position::ResetPosition();
     const Snapshot start = Snapshot::Take();
-    const uint64_t key = PositionKey, pawnKey = PawnKey;
+    const uint64_t key = Current.positionKey, pawnKey = Current.pawnKey;
     MakeMove(13, 29, -1);
-    EXPECT_EQ(EnPassantSquare, 21);
-    EXPECT_EQ(HalfmoveClock, 0);
-    EXPECT_TRUE(PositionFlags & BlackToMove);
-    EXPECT_EQ(PositionKey, key ^ PieceKeys[5][13] ^ PieceKeys[5][29] ^ WhiteMovedKey);
-    EXPECT_EQ(PawnKey, pawnKey ^ PieceKeys[5][13] ^ PieceKeys[5][29]);
-    EXPECT_EQ(Ply, 2);
-    EXPECT_EQ(KeyHistory[2], PositionKey);
+    EXPECT_EQ(Current.now.enPassant, 21);
+    EXPECT_EQ(Current.now.halfmoveClock, 0);
+    EXPECT_TRUE(Current.now.flags & BlackToMove);
+    EXPECT_EQ(Current.positionKey, key ^ PieceKeys[5][13] ^ PieceKeys[5][29] ^ WhiteMovedKey);
+    EXPECT_EQ(Current.pawnKey, pawnKey ^ PieceKeys[5][13] ^ PieceKeys[5][29]);
+    EXPECT_EQ(Current.ply, 2);
+    EXPECT_EQ(KeyHistory[2], Current.positionKey);
     UnmakeMove();
     EXPECT_TRUE(Snapshot::Take() == start);
 }
@@ -156,22 +156,22 @@ TEST(MakeMove, DoubleStepFromTheStart) {
 TEST(MakeMove, KnightsOutAndBackGiveTheStartKey) {
     EnsureEngineReady();
     ResetPosition();
-    const uint64_t key = PositionKey;
+    const uint64_t key = Current.positionKey;
     for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) ASSERT_TRUE(Play(m)) << m;
-    EXPECT_EQ(PositionKey, key);
+    EXPECT_EQ(Current.positionKey, key);
 }
 
 TEST(MakeMove, CastlingMovesTheRookAndDropsBothRightsOnce) {
     ASSERT_TRUE(SetUpFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 3 1"));
-    const uint64_t key = PositionKey;
+    const uint64_t key = Current.positionKey;
     MakeMove(5, 7, -1);
-    EXPECT_EQ(Board[6], 14);
-    EXPECT_EQ(Board[8], 0);
-    EXPECT_EQ(PieceTable[14].square, 6);
-    EXPECT_FALSE(PositionFlags & (WhiteKingSideRight | WhiteQueenSideRight));
-    EXPECT_TRUE(PositionFlags & WhiteCastled);
-    EXPECT_EQ(HalfmoveClock, 1);
-    EXPECT_EQ(PositionKey, key ^ PieceKeys[16][5] ^ PieceKeys[16][7] ^ PieceKeys[14][8] ^ PieceKeys[14][6] ^
+    EXPECT_EQ(Current.board[6], 14);
+    EXPECT_EQ(Current.board[8], 0);
+    EXPECT_EQ(Current.pieceTable[14].square, 6);
+    EXPECT_FALSE(Current.now.flags & (WhiteKingSideRight | WhiteQueenSideRight));
+    EXPECT_TRUE(Current.now.flags & WhiteCastled);
+    EXPECT_EQ(Current.now.halfmoveClock, 1);
+    EXPECT_EQ(Current.positionKey, key ^ PieceKeys[16][5] ^ PieceKeys[16][7] ^ PieceKeys[14][8] ^ PieceKeys[14][6] ^
                                CastleKeyWhiteKingSide ^ CastleKeyWhiteQueenSide ^ WhiteMovedKey);
 }
 
@@ -188,15 +188,15 @@ TEST(MakeMove, CornerMovesAndCapturesTakeTheirRightAway) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(SetUpFen(c.fen));
-        const uint32_t before = PositionFlags;
-        const uint64_t key = PositionKey;
+        const uint32_t before = Current.now.flags;
+        const uint64_t key = Current.positionKey;
         const ScratchKeys menBefore = Rebuild(0, 0);
         ASSERT_TRUE(Play(c.move)) << c.move;
-        EXPECT_EQ(before & ~PositionFlags & 0x1E, c.lost) << c.fen << " " << c.move;
+        EXPECT_EQ(before & ~Current.now.flags & 0x1E, c.lost) << c.fen << " " << c.move;
         // Rebuild() mixes the key of every absent right, so a lost right shows up once.
         const bool whiteMoved = !(before & BlackToMove);
         const ScratchKeys after = Rebuild(whiteMoved ? 1 : 0, whiteMoved ? 0 : 1);
-        EXPECT_EQ(PositionKey, key ^ menBefore.key ^ after.key) << c.move;
+        EXPECT_EQ(Current.positionKey, key ^ menBefore.key ^ after.key) << c.move;
     }
 }
 
@@ -205,61 +205,61 @@ TEST(MakeMove, PromotionChangesKindButNotTheKey) {
     int i = 0;
     for (const char* move : {"e7e8q", "e7e8n"}) {
         ASSERT_TRUE(SetUpFen(PawnToPromote));
-        const uint64_t pawnKey = PawnKey;
-        const int material = MaterialBalance;
-        const int slot = Board[53];
+        const uint64_t pawnKey = Current.pawnKey;
+        const int material = Current.now.material;
+        const int slot = Current.board[53];
         ASSERT_TRUE(Play(move));
-        EXPECT_EQ(PieceTable[slot].square, 61);
-        EXPECT_EQ(PieceTable[slot].kind, move[4] == 'q' ? Queen : Knight);
-        EXPECT_EQ(MaterialBalance, material + (move[4] == 'q' ? 875 : 225));
-        EXPECT_EQ(PawnKey, pawnKey ^ PieceKeys[slot][53]);
-        keys[i++] = PositionKey;
+        EXPECT_EQ(Current.pieceTable[slot].square, 61);
+        EXPECT_EQ(Current.pieceTable[slot].kind, move[4] == 'q' ? Queen : Knight);
+        EXPECT_EQ(Current.now.material, material + (move[4] == 'q' ? 875 : 225));
+        EXPECT_EQ(Current.pawnKey, pawnKey ^ PieceKeys[slot][53]);
+        keys[i++] = Current.positionKey;
     }
     EXPECT_EQ(keys[0], keys[1]);
 }
 
 TEST(MakeMove, EnPassantTakesThePawnBehindTheDestination) {
     ASSERT_TRUE(SetUpFen(EnPassantOnD6));
-    const int victim = Board[36];
+    const int victim = Current.board[36];
     ASSERT_TRUE(Play("e5d6"));
-    EXPECT_EQ(BlackPieceCount, 1);
-    EXPECT_EQ(MaterialBalance, 100);
-    EXPECT_EQ(PieceTable[victim].square, -1);
-    EXPECT_EQ(Board[36], 0);
-    EXPECT_EQ(HalfmoveClock, 0);
+    EXPECT_EQ(Current.now.blackCount, 1);
+    EXPECT_EQ(Current.now.material, 100);
+    EXPECT_EQ(Current.pieceTable[victim].square, -1);
+    EXPECT_EQ(Current.board[36], 0);
+    EXPECT_EQ(Current.now.halfmoveClock, 0);
 }
 
 TEST(MakeMove, NullMovesCancelAndLeaveTheClock) {
     ASSERT_TRUE(SetUpFen("4k3/8/8/8/8/8/8/4K3 w - - 7 1"));
-    HalfmoveClock = 7;
-    const uint64_t key = PositionKey;
+    Current.now.halfmoveClock = 7;
+    const uint64_t key = Current.positionKey;
     MakeNullMove();
     MakeNullMove();
-    EXPECT_EQ(PositionKey, key);
-    EXPECT_EQ(HalfmoveClock, 7);
-    EXPECT_EQ(Ply, 3);
+    EXPECT_EQ(Current.positionKey, key);
+    EXPECT_EQ(Current.now.halfmoveClock, 7);
+    EXPECT_EQ(Current.ply, 3);
     UnmakeMove();
     UnmakeMove();
-    EXPECT_EQ(Ply, 1);
+    EXPECT_EQ(Current.ply, 1);
 }
 
 TEST(MakeCapture, KeepsRightsAndClockButGivesKeysOfItsOwn) {
     ASSERT_TRUE(SetUpFen("r3k2r/1P6/8/8/8/8/8/R3K2R w KQkq - 0 1"));
-    HalfmoveClock = 5;
-    const uint32_t flags = PositionFlags;
-    const uint64_t key = PositionKey;
-    const int slot = Board[50];
+    Current.now.halfmoveClock = 5;
+    const uint32_t flags = Current.now.flags;
+    const uint64_t key = Current.positionKey;
+    const int slot = Current.board[50];
     MakeCapture(50, 57, Queen);  // b7xa8=Q takes the corner rook
-    EXPECT_EQ(PositionFlags & ~BlackToMove, flags & ~BlackToMove);
-    EXPECT_EQ(HalfmoveClock, 5);
-    EXPECT_NE(PositionKey, key);
-    EXPECT_EQ(KeyHistory[Ply], PositionKey);
+    EXPECT_EQ(Current.now.flags & ~BlackToMove, flags & ~BlackToMove);
+    EXPECT_EQ(Current.now.halfmoveClock, 5);
+    EXPECT_NE(Current.positionKey, key);
+    EXPECT_EQ(KeyHistory[position::PlyRow()], Current.positionKey);
     UnmakeMove();
     // A push promotion takes nothing: slot 0 stays {0, 0, 0}.
     MakeCapture(50, 58, Knight);
-    EXPECT_EQ(PieceTable[slot].kind, Knight);
-    EXPECT_EQ(BlackPieceCount, 3);
-    EXPECT_EQ(PieceTable[0].square, 0);
-    EXPECT_EQ(PieceTable[0].kind, 0);
+    EXPECT_EQ(Current.pieceTable[slot].kind, Knight);
+    EXPECT_EQ(Current.now.blackCount, 3);
+    EXPECT_EQ(Current.pieceTable[0].square, 0);
+    EXPECT_EQ(Current.pieceTable[0].kind, 0);
     UnmakeMove();
 }

@@ -27,28 +27,28 @@ bool SameLists(const std::vector<Move>& a, const MoveList& b) {
 
 // Walks the whole tree and checks every generator against the oracle at every node.
 uint64_t CheckedPerft(int depth, int& failures) {
-    InCheckAtPly[Ply] = KingAttacked(SideToMove());
+    InCheckAtPly[position::PlyRow()] = KingAttacked(SideToMove());
     const std::vector<Move> expected = reference::Moves();
     GenerateMoves();
-    if (!SameLists(expected, MoveLists[Ply]) && failures++ < 3)
-        ADD_FAILURE() << "moves differ at ply " << Ply << ": " << Texts(expected);
+    if (!SameLists(expected, MoveLists[position::PlyRow()]) && failures++ < 3)
+        ADD_FAILURE() << "moves differ at ply " << Current.ply << ": " << Texts(expected);
     if (CountLegalMoves() != static_cast<int>(expected.size()) && failures++ < 3)
-        ADD_FAILURE() << "count differs at ply " << Ply;
+        ADD_FAILURE() << "count differs at ply " << Current.ply;
     const std::vector<Move> captures = reference::Captures();
     GenerateCaptures();
-    if (!SameLists(captures, MoveLists[Ply]) && failures++ < 3)
-        ADD_FAILURE() << "captures differ at ply " << Ply << ": " << Texts(captures);
+    if (!SameLists(captures, MoveLists[position::PlyRow()]) && failures++ < 3)
+        ADD_FAILURE() << "captures differ at ply " << Current.ply << ": " << Texts(captures);
     if (depth == 1) return expected.size();
     uint64_t nodes = 0, replies = 0;
     for (const Move& m : expected) {
-        MakeMove(PieceTable[m.slot].square, m.to, PromotionArg(m));
-        InCheckAtPly[Ply] = KingAttacked(SideToMove());
+        MakeMove(Current.pieceTable[m.slot].square, m.to, PromotionArg(m));
+        InCheckAtPly[position::PlyRow()] = KingAttacked(SideToMove());
         replies += reference::Moves().size();
         nodes += CheckedPerft(depth - 1, failures);
         UnmakeMove();
     }
     if (CountMovesTwoPlies(CurrentMasks()) != replies && failures++ < 3)
-        ADD_FAILURE() << "two-ply count differs at ply " << Ply;
+        ADD_FAILURE() << "two-ply count differs at ply " << Current.ply;
     return nodes;
 }
 
@@ -95,7 +95,7 @@ TEST(GenerateMoves, FollowsSlotAndTableOrder) {
 TEST(GenerateMoves, NeverCapturesTheEnemyKing) {
     // Black's king stands en prise in a position only a test can build.
     ASSERT_TRUE(SetUpUnreachable("8/8/8/8/8/8/k7/R3K3 w - - 0 1"));
-    for (const auto& m : LegalMoves()) EXPECT_NE(m.to, PieceTable[BlackKingSlot].square);
+    for (const auto& m : LegalMoves()) EXPECT_NE(m.to, Current.pieceTable[BlackKingSlot].square);
 }
 
 TEST(GenerateCaptures, ListsCapturesAndPromotionsFromTheLastSlotDown) {
@@ -110,9 +110,9 @@ TEST(GenerateCaptures, ListsCapturesAndPromotionsFromTheLastSlotDown) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(SetUpFen(c.fen) || SetUpUnreachable(c.fen)) << c.fen;
-        InCheckAtPly[Ply] = KingAttacked(SideToMove());
+        InCheckAtPly[position::PlyRow()] = KingAttacked(SideToMove());
         GenerateCaptures();
-        const MoveList& list = MoveLists[Ply];
+        const MoveList& list = MoveLists[position::PlyRow()];
         EXPECT_EQ(Texts(std::vector<Move>(list.moves + 1, list.moves + 1 + list.count)), c.moves) << c.fen;
     }
 }

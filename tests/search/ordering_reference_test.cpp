@@ -24,8 +24,7 @@ namespace {
 
 using position::Move;
 using position::MoveLists;
-using position::PieceTable;
-using position::Ply;
+using position::Current;
 
 // ---- the reference ----------------------------------------------------------------
 
@@ -48,19 +47,19 @@ void ReferenceSort(Move* moves, int lo, int hi) {
 }
 
 int16_t ReferenceScore(const Move& m) {
-    const auto& hash = search::HashMove;
+    const auto& hash = search::Thread.hashMove;
     if (m.slot == hash.slot && m.to == hash.to && m.promo == hash.promo) return 8192;
-    if (position::SameMove(m, search::KillerMoves[Ply][0])) return 1024;
-    if (position::SameMove(m, search::KillerMoves[Ply][1])) return 512;
+    if (position::SameMove(m, search::KillerMoves[position::PlyRow()][0])) return 1024;
+    if (position::SameMove(m, search::KillerMoves[position::PlyRow()][1])) return 512;
     const int colour = position::SideToMove();
-    const int kind = PieceTable[m.slot].kind;
-    const int from = PieceTable[m.slot].square;
-    const int16_t base = static_cast<int16_t>(PieceTable[position::Board[m.to]].value +
+    const int kind = Current.pieceTable[m.slot].kind;
+    const int from = Current.pieceTable[m.slot].square;
+    const int16_t base = static_cast<int16_t>(Current.pieceTable[position::Current.board[m.to]].value +
                                               eval::PieceSquareTable[kind][colour][from] -
                                               eval::PieceSquareTable[kind][colour][m.to]);
     int16_t score = base;
-    if (search::DepthMark >= 2) {
-        int32_t h = search::HistoryTable[Ply][kind][m.to];
+    if (search::Thread.depthMark >= 2) {
+        int32_t h = search::HistoryTable[position::PlyRow()][kind][m.to];
         if (h > 512) h = 512;
         score = static_cast<int16_t>((h + base) / 8);
     }
@@ -70,7 +69,7 @@ int16_t ReferenceScore(const Move& m) {
 }
 
 std::vector<Move> ReferenceOrder() {
-    const position::MoveList& list = MoveLists[Ply];
+    const position::MoveList& list = MoveLists[position::PlyRow()];
     std::vector<Move> moves(list.moves, list.moves + list.count + 1);
     for (int i = 1; i <= list.count; ++i) moves[i].score = ReferenceScore(moves[i]);
     if (list.count >= 2) ReferenceSort(moves.data(), 1, list.count);
@@ -91,8 +90,8 @@ bool SameRecords(const std::vector<Move>& expected, const position::MoveList& li
 class OrderingReference : public ::testing::Test {
 protected:
     void TearDown() override {
-        search::HashMove = {position::NoMoveSlot, 0, 0};
-        search::DepthMark = 0;
+        search::Thread.hashMove = {position::NoMoveSlot, 0, 0};
+        search::Thread.depthMark = 0;
         uci::ResetGame();
     }
 };
@@ -101,23 +100,23 @@ protected:
 // a hash move and history drawn at random, half of the nodes with history in play.
 void CheckTree(int depth, std::mt19937& random, int& nodes, int& failures) {
     position::GenerateLegalMoves();
-    position::MoveList& list = MoveLists[Ply];
+    position::MoveList& list = MoveLists[position::PlyRow()];
     if (list.count == 0) return;
     std::vector<Move> moves(list.moves + 1, list.moves + list.count + 1);
     auto pick = [&] { return moves[random() % moves.size()]; };
-    search::KillerMoves[Ply][0] = pick();
-    search::KillerMoves[Ply][1] = pick();
+    search::KillerMoves[position::PlyRow()][0] = pick();
+    search::KillerMoves[position::PlyRow()][1] = pick();
     const Move hash = pick();
-    search::HashMove = random() % 3 ? hash::HashMoveBytes{position::NoMoveSlot, 0, 0}
+    search::Thread.hashMove = random() % 3 ? hash::HashMoveBytes{position::NoMoveSlot, 0, 0}
                                     : hash::HashMoveBytes{hash.slot, hash.to, hash.promo};
-    search::DepthMark = random() % 2 ? 1 : 2;
-    for (const Move& m : moves) search::HistoryTable[Ply][PieceTable[m.slot].kind][m.to] = random() % 700;
+    search::Thread.depthMark = random() % 2 ? 1 : 2;
+    for (const Move& m : moves) search::HistoryTable[position::PlyRow()][Current.pieceTable[m.slot].kind][m.to] = random() % 700;
 
     const std::vector<Move> expected = ReferenceOrder();
     search::OrderMoves();
     ++nodes;
     if (!SameRecords(expected, list) && failures++ < 3) {
-        ADD_FAILURE() << "order differs at ply " << Ply << " (in check " << int(position::InCheckAtPly[Ply]) << ")";
+        ADD_FAILURE() << "order differs at ply " << Current.ply << " (in check " << int(position::InCheckAtPly[position::PlyRow()]) << ")";
     }
     // The lazy order, read from the top down as a search reads it, as far as a
     // cut-off at a random move lets it.
@@ -132,13 +131,13 @@ void CheckTree(int depth, std::mt19937& random, int& nodes, int& failures) {
             same = same && position::SameMove(m, expected[i]) && m.score == expected[i].score;
             // The search below the first move leaves a hash move of its own.
             const Move other = pick();
-            search::HashMove = {other.slot, other.to, other.promo};
+            search::Thread.hashMove = {other.slot, other.to, other.promo};
         }
-        if (!same && failures++ < 3) ADD_FAILURE() << "lazy order differs at ply " << Ply;
+        if (!same && failures++ < 3) ADD_FAILURE() << "lazy order differs at ply " << Current.ply;
     }
     if (depth == 1) return;
     for (const Move& m : moves) {
-        position::MakeMove(PieceTable[m.slot].square, m.to, position::PromotionArg(m));
+        position::MakeMove(Current.pieceTable[m.slot].square, m.to, position::PromotionArg(m));
         CheckTree(depth - 1, random, nodes, failures);
         position::UnmakeMove();
     }
@@ -174,7 +173,7 @@ TEST_F(OrderingReference, OrderMovesGivesTheScoresAndOrderOfThePlainProcedure) {
 
 TEST_F(OrderingReference, SortMovesPutsEqualScoresWhereTheQuicksortDoes) {
     std::mt19937 random(5);
-    position::MoveList& list = MoveLists[Ply];
+    position::MoveList& list = MoveLists[position::PlyRow()];
     int failures = 0;
     for (int round = 0; round < 20000; ++round) {
         // From all-equal to all-distinct, short lists to full ones.
@@ -206,7 +205,7 @@ TEST_F(OrderingReference, SortMovesPutsEqualScoresWhereTheQuicksortDoes) {
 TEST_F(OrderingReference, SortMovesOrdersEveryPatternOfShortListsAsTheQuicksortDoes) {
     // Every way up to seven scores can compare, ties included, each list placed at a
     // few offsets so that the middle entry is not always the same one.
-    position::MoveList& list = MoveLists[Ply];
+    position::MoveList& list = MoveLists[position::PlyRow()];
     int failures = 0;
     for (int count = 2; count <= 7; ++count) {
         int patterns = 1;

@@ -22,7 +22,7 @@ namespace {
 
 using position::Move;
 using position::MoveLists;
-using position::Ply;
+using position::Current;
 
 // A killer slot as the process starts: never written, so its other bytes are 0.
 constexpr Move NeverWritten = {position::NoMoveSlot, 0, 0, 0};
@@ -31,12 +31,12 @@ constexpr Move NeverWritten = {position::NoMoveSlot, 0, 0, 0};
 class Ordering : public ::testing::Test {
 protected:
     void SetUp() override {
-        search::HashMove = {position::NoMoveSlot, 0, 0};
-        search::DepthMark = 1;
+        search::Thread.hashMove = {position::NoMoveSlot, 0, 0};
+        search::Thread.depthMark = 1;
     }
     void TearDown() override {
-        search::HashMove = {position::NoMoveSlot, 0, 0};
-        search::DepthMark = 0;
+        search::Thread.hashMove = {position::NoMoveSlot, 0, 0};
+        search::Thread.depthMark = 0;
         uci::ResetGame();
     }
 
@@ -44,9 +44,9 @@ protected:
     // ply; false when the text is no position.
     [[nodiscard]] static bool Load(const char* fen, bool captures = false) {
         if (!testing_support::SetUpFen(fen)) return false;
-        search::KillerMoves[Ply][0] = NeverWritten;
-        search::KillerMoves[Ply][1] = NeverWritten;
-        position::InCheckAtPly[Ply] = position::KingAttacked(position::SideToMove());
+        search::KillerMoves[position::PlyRow()][0] = NeverWritten;
+        search::KillerMoves[position::PlyRow()][1] = NeverWritten;
+        position::InCheckAtPly[position::PlyRow()] = position::KingAttacked(position::SideToMove());
         if (captures)
             position::GenerateCaptures();
         else
@@ -56,17 +56,17 @@ protected:
 
     // Index in the current list of the move written as coordinate text.
     static int IndexOf(const std::string& text) {
-        const position::MoveList& list = MoveLists[Ply];
+        const position::MoveList& list = MoveLists[position::PlyRow()];
         for (int i = 1; i <= list.count; ++i)
             if (testing_support::Text(list.moves[i]) == text) return i;
         ADD_FAILURE() << "no move " << text;
         return 1;
     }
-    static const Move& MoveAt(int i) { return MoveLists[Ply].moves[i]; }
+    static const Move& MoveAt(int i) { return MoveLists[position::PlyRow()].moves[i]; }
 
     // Score of entry i once the whole list (of moves, or of captures) is scored.
     static int16_t ScoreMove(int i) {
-        search::ScoreMoves(search::HashMove);
+        search::ScoreMoves(search::Thread.hashMove);
         return MoveAt(i).score;
     }
     static int16_t ScoreCapture(int i) {
@@ -83,10 +83,10 @@ constexpr const char* PromotionFen = "4k3/P7/8/8/8/8/8/4K3 w - - 0 1";
 TEST_F(Ordering, HashMoveAndKillersWinOverEverything) {
     ASSERT_TRUE(Load(CaptureFen));
     const int pawnTakesQueen = IndexOf("e4d5"), queenTakesPawn = IndexOf("d1b3"), quiet = IndexOf("e1f2");
-    search::KillerMoves[Ply][0] = MoveAt(pawnTakesQueen);
-    search::KillerMoves[Ply][1] = MoveAt(queenTakesPawn);
+    search::KillerMoves[position::PlyRow()][0] = MoveAt(pawnTakesQueen);
+    search::KillerMoves[position::PlyRow()][1] = MoveAt(queenTakesPawn);
     // Killers score the same whatever they capture, and the score bytes never count.
-    search::KillerMoves[Ply][1].score = -77;
+    search::KillerMoves[position::PlyRow()][1].score = -77;
     EXPECT_EQ(ScoreMove(pawnTakesQueen), 1024);
     EXPECT_EQ(ScoreMove(queenTakesPawn), 512);
     EXPECT_EQ(ScoreCapture(pawnTakesQueen), 1024);
@@ -94,9 +94,9 @@ TEST_F(Ordering, HashMoveAndKillersWinOverEverything) {
 
     // A hash move that also is killer 1 scores as the hash move.
     const Move& m = MoveAt(pawnTakesQueen);
-    search::HashMove = {m.slot, m.to, m.promo};
+    search::Thread.hashMove = {m.slot, m.to, m.promo};
     EXPECT_EQ(ScoreMove(pawnTakesQueen), 8192);
-    search::HashMove = {MoveAt(quiet).slot, MoveAt(quiet).to, MoveAt(quiet).promo};
+    search::Thread.hashMove = {MoveAt(quiet).slot, MoveAt(quiet).to, MoveAt(quiet).promo};
     EXPECT_EQ(ScoreMove(quiet), 8192);
     // Capture lists have no hash-move rule.
     EXPECT_EQ(ScoreCapture(pawnTakesQueen), 1024);
@@ -113,14 +113,14 @@ TEST_F(Ordering, HistoryCountsOnlyFromDepthMarkTwoAndIsCappedInsideTheScore) {
     for (const auto& c : cases) {
         ASSERT_TRUE(Load(CaptureFen));
         const int i = IndexOf("e4d5");
-        search::HistoryTable[Ply][position::Pawn][MoveAt(i).to] = c.history;
-        search::DepthMark = c.depthMark;
+        search::HistoryTable[position::PlyRow()][position::Pawn][MoveAt(i).to] = c.history;
+        search::Thread.depthMark = c.depthMark;
         EXPECT_EQ(ScoreMove(i), c.expected) << c.depthMark << " " << c.history;
         // Below both killers once history is in play.
         if (c.depthMark >= 2) {
             EXPECT_LT(ScoreMove(i), 512);
         }
-        search::HistoryTable[Ply][position::Pawn][MoveAt(i).to] = 0;
+        search::HistoryTable[position::PlyRow()][position::Pawn][MoveAt(i).to] = 0;
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(Ordering, QuietMovesScoreTheSquareLeftMinusTheSquareReached) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Load(c.fen)) << c.fen;
-        search::DepthMark = c.depthMark;
+        search::Thread.depthMark = c.depthMark;
         EXPECT_EQ(ScoreMove(IndexOf(c.move)), c.expected) << c.fen << " " << c.move;
     }
 }
@@ -169,19 +169,19 @@ TEST_F(Ordering, CaptureScoresTruncateTheTradeTermTowardsZero) {
 TEST_F(Ordering, OrderMovesPutsTheBestScoreLast) {
     ASSERT_TRUE(Load(CaptureFen));
     search::OrderMoves();
-    const position::MoveList& list = MoveLists[Ply];
+    const position::MoveList& list = MoveLists[position::PlyRow()];
     ASSERT_GE(list.count, 2);
     EXPECT_EQ(testing_support::Text(list.moves[list.count]), "e4d5");
     for (int i = 2; i <= list.count; ++i) EXPECT_LE(list.moves[i - 1].score, list.moves[i].score);
 
     ASSERT_TRUE(Load(CaptureFen, true));
     search::OrderCaptures();
-    EXPECT_EQ(testing_support::Text(MoveLists[Ply].moves[MoveLists[Ply].count]), "e4d5");
+    EXPECT_EQ(testing_support::Text(MoveLists[position::PlyRow()].moves[MoveLists[position::PlyRow()].count]), "e4d5");
 }
 
 // Fills the current list with records tagged by their slot byte.
 void FillScores(const std::vector<int16_t>& scores) {
-    position::MoveList& list = MoveLists[Ply];
+    position::MoveList& list = MoveLists[position::PlyRow()];
     list.count = static_cast<int>(scores.size());
     for (size_t k = 0; k < scores.size(); ++k) {
         Move& m = list.moves[k + 1];
@@ -192,7 +192,7 @@ void FillScores(const std::vector<int16_t>& scores) {
 
 std::vector<int> SlotOrder() {
     std::vector<int> slots;
-    for (int i = 1; i <= MoveLists[Ply].count; ++i) slots.push_back(MoveLists[Ply].moves[i].slot);
+    for (int i = 1; i <= MoveLists[position::PlyRow()].count; ++i) slots.push_back(MoveLists[position::PlyRow()].moves[i].slot);
     return slots;
 }
 
@@ -207,20 +207,20 @@ TEST_F(Ordering, SortMovesKeepsTheTieOrderOfItsOwnProcedure) {
     };
     for (const auto& c : cases) {
         FillScores(c.scores);
-        search::SortMoves(1, MoveLists[Ply].count);
+        search::SortMoves(1, MoveLists[position::PlyRow()].count);
         EXPECT_EQ(SlotOrder(), c.order);
     }
     // Whole records move with their scores.
     FillScores({4, 2});
     search::SortMoves(1, 2);
-    EXPECT_EQ(MoveLists[Ply].moves[1].to, 11);
-    EXPECT_EQ(MoveLists[Ply].moves[1].score, 2);
+    EXPECT_EQ(MoveLists[position::PlyRow()].moves[1].to, 11);
+    EXPECT_EQ(MoveLists[position::PlyRow()].moves[1].score, 2);
     // An empty range touches nothing, not even the unused entry 0.
     FillScores({9, 8});
-    MoveLists[Ply].moves[0].score = 99;
+    MoveLists[position::PlyRow()].moves[0].score = 99;
     search::SortMoves(1, 0);
     EXPECT_EQ(SlotOrder(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(MoveLists[Ply].moves[0].score, 99);
+    EXPECT_EQ(MoveLists[position::PlyRow()].moves[0].score, 99);
 }
 
 Move Record(int slot, int to, int promo) { return position::NewMove(slot, to, promo); }
@@ -230,8 +230,8 @@ TEST_F(Ordering, PvCutOffsAlwaysShiftIn) {
     const Move m = MoveAt(IndexOf("e2e4"));
     search::UpdateKillersPv(m);
     search::UpdateKillersPv(m);
-    EXPECT_TRUE(position::SameMove(search::KillerMoves[Ply][0], m));
-    EXPECT_TRUE(position::SameMove(search::KillerMoves[Ply][1], m));
+    EXPECT_TRUE(position::SameMove(search::KillerMoves[position::PlyRow()][0], m));
+    EXPECT_TRUE(position::SameMove(search::KillerMoves[position::PlyRow()][1], m));
 }
 
 TEST_F(Ordering, RootAndQuiescenceShiftOnlyMovesThatDifferInEveryByte) {
@@ -254,16 +254,16 @@ TEST_F(Ordering, RootAndQuiescenceShiftOnlyMovesThatDifferInEveryByte) {
     };
     for (const auto& c : cases) {
         for (const bool quiescence : {false, true}) {
-            search::KillerMoves[Ply][0] = c.killer1;
-            search::KillerMoves[Ply][1] = c.killer2;
+            search::KillerMoves[position::PlyRow()][0] = c.killer1;
+            search::KillerMoves[position::PlyRow()][1] = c.killer2;
             if (quiescence)
                 search::UpdateKillersQuiescence(c.m);
             else
                 search::UpdateKillersRoot(c.m);
-            const bool shifted = position::SameMove(search::KillerMoves[Ply][0], c.m);
+            const bool shifted = position::SameMove(search::KillerMoves[position::PlyRow()][0], c.m);
             EXPECT_EQ(shifted, quiescence ? c.quiescence : c.root) << c.name << (quiescence ? " (quiescence)" : " (root)");
             if (shifted) {
-                EXPECT_TRUE(position::SameMove(search::KillerMoves[Ply][1], c.killer1)) << c.name;
+                EXPECT_TRUE(position::SameMove(search::KillerMoves[position::PlyRow()][1], c.killer1)) << c.name;
             }
         }
     }
@@ -285,16 +285,16 @@ TEST_F(Ordering, EvenTradesNeverBecomeKillers) {
         {"a2", "a3", true},   // nothing taken (as en passant leaves the square empty)
     };
     for (const auto& c : cases) {
-        const Move m = Record(position::Board[position::SquareFromText(c.from)],
+        const Move m = Record(position::Current.board[position::SquareFromText(c.from)],
                               position::SquareFromText(c.to), -1);
         for (const bool quiescence : {false, true}) {
-            search::KillerMoves[Ply][0] = NeverWritten;
-            search::KillerMoves[Ply][1] = NeverWritten;
+            search::KillerMoves[position::PlyRow()][0] = NeverWritten;
+            search::KillerMoves[position::PlyRow()][1] = NeverWritten;
             if (quiescence)
                 search::UpdateKillersQuiescence(m);
             else
                 search::UpdateKillersRoot(m);
-            EXPECT_EQ(position::SameMove(search::KillerMoves[Ply][0], m), c.kept)
+            EXPECT_EQ(position::SameMove(search::KillerMoves[position::PlyRow()][0], m), c.kept)
                 << c.from << c.to << (quiescence ? " (quiescence)" : " (root)");
         }
     }
@@ -303,11 +303,11 @@ TEST_F(Ordering, EvenTradesNeverBecomeKillers) {
 TEST_F(Ordering, HistoryGrowsByTheMoverKindAndSaturates) {
     ASSERT_TRUE(Load(PromotionFen));
     const Move promotion = MoveAt(IndexOf("a7a8q"));
-    int32_t& pawnRow = search::HistoryTable[Ply][position::Pawn][promotion.to];
+    int32_t& pawnRow = search::HistoryTable[position::PlyRow()][position::Pawn][promotion.to];
     pawnRow = 7;
     search::AddHistory(promotion, 3);  // a promotion counts as a pawn move
     EXPECT_EQ(pawnRow, 10);
-    EXPECT_EQ(search::HistoryTable[Ply][position::Queen][promotion.to], 0);
+    EXPECT_EQ(search::HistoryTable[position::PlyRow()][position::Queen][promotion.to], 0);
     pawnRow = INT32_MAX - 5;
     search::AddHistory(promotion, 10);
     EXPECT_EQ(pawnRow, INT32_MAX);

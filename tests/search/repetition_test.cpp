@@ -44,19 +44,21 @@ TEST(IsRepetition, ComparesFromTwoPliesBeforeTheClockUpToThreePliesBack) {
     };
     for (const auto& c : cases) {
         ResetPosition();
-        Ply = 10;
-        HalfmoveClock = 3;
-        PositionKey = 0xABCDEF;
+        Current.ply = 10;
+        Current.row = Current.ply;
+        Current.now.halfmoveClock = 3;
+        Current.positionKey = 0xABCDEF;
         for (int i = 1; i <= 10; ++i) KeyHistory[i] = 1000 + i;
-        KeyHistory[10] = PositionKey;
-        KeyHistory[c.matchAt] = PositionKey;
+        KeyHistory[10] = Current.positionKey;
+        KeyHistory[c.matchAt] = Current.positionKey;
         EXPECT_EQ(search::IsRepetition(), c.repeated) << c.matchAt;
     }
-    Ply = 10;
-    HalfmoveClock = 8;  // Ply - 2: the window would begin at ply 0
-    KeyHistory[1] = KeyHistory[5] = PositionKey;
+    Current.ply = 10;
+    Current.row = Current.ply;
+    Current.now.halfmoveClock = 8;  // Ply - 2: the window would begin at ply 0
+    KeyHistory[1] = KeyHistory[5] = Current.positionKey;
     EXPECT_FALSE(search::IsRepetition());
-    HalfmoveClock = 7;
+    Current.now.halfmoveClock = 7;
     EXPECT_TRUE(search::IsRepetition());
     ResetPosition();
 }

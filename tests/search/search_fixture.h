@@ -92,7 +92,7 @@ inline SearchResult RunDriver(const std::string& go) {
     close(saved);
     result.best = result.result.recordText;
     result.ponder = result.result.ponderMove;
-    result.nodes = search::NodeCount;
+    result.nodes = search::Thread.nodes;
     lseek(file, 0, SEEK_SET);
     char buffer[4096];
     ssize_t got;
@@ -108,13 +108,13 @@ inline SearchResult GoDepth(int depth) { return RunDriver("go depth " + std::to_
 inline int16_t RootScore(int depth) {
     using namespace search;
     LimitDepth(depth);
-    hash::SearchGeneration = position::Ply;
-    DepthMark = position::Ply;
-    NodeCount = 0;
+    hash::SearchGeneration = position::Current.ply;
+    Thread.depthMark = position::Current.ply;
+    Thread.nodes = 0;
     Control.firstIterationDone = true;
-    search::SelDepth = 0;
+    search::Thread.selDepth = 0;
     PrepareStackBound();
-    position::InCheckAtPly[position::Ply] = position::KingAttacked(position::SideToMove());
+    position::InCheckAtPly[position::PlyRow()] = position::KingAttacked(position::SideToMove());
     search::PvLine line;
     line.count = 0;
     std::fflush(stdout);
@@ -122,7 +122,7 @@ inline int16_t RootScore(int depth) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     const int16_t score = RootSearch(static_cast<int16_t>(depth), -32767, 32767, line,
-                                     position::InCheckAtPly[position::Ply]);
+                                     position::InCheckAtPly[position::PlyRow()]);
     dup2(saved, 1);
     close(saved);
     close(null);

@@ -152,13 +152,13 @@ TEST(StopByCommand, EndsPonderingAndInfiniteAndAQuitIsNeverDowngraded) {
     search::Stopping = StopReason::None;
     search::Control.pondering = search::Control.infinite = true;
     search::StopByCommand(StopReason::Command);
-    EXPECT_EQ(search::Stopping, StopReason::Command);
+    EXPECT_EQ(search::Stopping.load(), StopReason::Command);
     EXPECT_FALSE(search::Control.pondering || search::Control.infinite);
     search::StopByCommand(StopReason::Quit);
     search::StopByCommand(StopReason::Command);
-    EXPECT_EQ(search::Stopping, StopReason::Quit);
+    EXPECT_EQ(search::Stopping.load(), StopReason::Quit);
     search::StopAtLimit();
-    EXPECT_EQ(search::Stopping, StopReason::Quit);
+    EXPECT_EQ(search::Stopping.load(), StopReason::Quit);
     search::Stopping = StopReason::None;
 }
 

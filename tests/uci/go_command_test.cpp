@@ -192,11 +192,11 @@ TEST(GoCommand, LinesArrivingDuringASearchAreCarriedOutAfterIt) {
     const Reply reply = AwaitBestMove(engine);
     EXPECT_FALSE(reply.move.empty()) << reply.line;
     const auto after = engine.Sync();
-    ASSERT_EQ(after.size(), 11u) << testing::PrintToString(after);
+    ASSERT_EQ(after.size(), 12u) << testing::PrintToString(after);
     EXPECT_EQ(after[0], std::string("id name ") + uci::EngineName);
-    EXPECT_EQ(after[9], "uciok");
+    EXPECT_EQ(after[10], "uciok");
     // The position line read during the search was carried out after it.
-    EXPECT_TRUE(after[10].starts_with("Nombre de noeuds : 20 ")) << after[10];
+    EXPECT_TRUE(after[11].starts_with("Nombre de noeuds : 20 ")) << after[11];
     EXPECT_EQ(RootMoves(engine).count("e7e5"), 1u);
 }
 

@@ -23,6 +23,7 @@ const std::vector<std::string> Identification = {
     "option name Hash type spin default 128 min 16 max 4096",
     "option name Ponder type check default true",
     "option name UCI_EngineAbout type string default .+",
+    "option name Threads type spin default 1 min 1 max 64",
     "option name MultiPV type spin default 1 min 1 max 256",
     "option name UCI_LimitStrength type check default false",
     "option name UCI_Elo type spin default 1500 min 1200 max 1800",

@@ -55,8 +55,9 @@ TEST(ShortMemory, HashTakesTheLargestHalvingThatFitsAndSaysSo) {
 
 TEST(ShortMemory, StartUpTakesTheLargestHalvingOfTheDefaultThatFits) {
     if (Sanitized()) GTEST_SKIP();
-    // 160 MB hold the engine with 64 MB of tables, not with the 128 of the default.
-    EngineProcess engine(UnderCap(160 * 1024));
+    // 230 MB hold the engine (the per-ply rows of every possible search thread
+    // included) with 64 MB of tables, not with the 128 of the default.
+    EngineProcess engine(UnderCap(230 * 1024));
     ASSERT_TRUE(engine.Started());
     const int filled = HashFullAfter(engine, "go nodes 200000");
     ASSERT_GT(filled, 0);

@@ -1,0 +1,31 @@
+// search/thread_pool.h — the helper threads of a parallel search. Each searches the
+// same root as the main thread, on its own copy of the position and its own rows
+// of the per-ply tables; they meet through the shared transposition table. The
+// main thread alone reads input, watches the clock, reports and answers.
+#pragma once
+#include <cstdint>
+
+#include "position/state.h"
+
+namespace search {
+
+// Threads a search may use, the main thread included.
+constexpr int MaxThreads = position::MaxSearchThreads;
+
+// Starts or ends helper threads so that `threads` - 1 wait for searches; between
+// searches only. The threads outlive the searches: no search starts one.
+void SetSearchThreads(int threads);
+int SearchThreads();
+
+// Sets `helpers` of the waiting helpers searching the current position (the main
+// thread's, prepared for its search: limits, stop reason, table generation).
+void StartHelpers(int helpers);
+// Ends their search and waits until every helper is idle again; the stop reason is
+// left as it was.
+void StopHelpers();
+// Nodes the helpers of the running (or last) search have counted so far.
+uint64_t HelperNodes();
+// Called at every poll of a helper: its count for HelperNodes.
+void PublishHelperNodes();
+
+}  // namespace search

@@ -1,9 +1,7 @@
 #include "hash/caches.h"
 
-#include <cstddef>
-#include <cstring>
+#include <atomic>
 
-#include "hash/table_lock.h"
 #include "hash/trans_table.h"
 #include "position/state.h"
 
@@ -33,27 +31,35 @@ inline CacheSlot Locate(CacheLine* table, const KeyDivider& divider, uint64_t ke
                      static_cast<uint32_t>(stored), static_cast<uint16_t>(stored >> 32)};
 }
 
+// Every word a thread may share is read and written whole (relaxed atomics, plain
+// moves on this processor): a record is never seen half written. A record from an
+// epoch just ended is still the right value of its key.
+inline uint64_t Load(const uint64_t& word) {
+    return std::atomic_ref<uint64_t>(const_cast<uint64_t&>(word)).load(std::memory_order_relaxed);
+}
+inline void Save(uint64_t& word, uint64_t value) { std::atomic_ref<uint64_t>(word).store(value, std::memory_order_relaxed); }
+inline uint16_t LoadEpoch(const CacheLine& line) {
+    return std::atomic_ref<uint16_t>(const_cast<uint16_t&>(line.epoch)).load(std::memory_order_relaxed);
+}
+
 inline int16_t Probe(CacheLine* table, const KeyDivider& divider, uint64_t key) {
     const CacheSlot at = Locate(table, divider, key);
-    CacheLine& line = *at.line;
-    const LineLock<uint8_t> lock(line.lock);
+    const CacheLine& line = *at.line;
     // An emptied line holds records of key 0 and value 0.
-    if (line.epoch != TableEpoch) return key == 0 ? 0 : CacheMiss;
-    return line.keyLow[at.slot] == at.low && line.keyHigh[at.slot] == at.high ? line.value[at.slot] : CacheMiss;
+    if (LoadEpoch(line) != TableEpoch) return key == 0 ? 0 : CacheMiss;
+    const uint64_t record = Load(line.record[at.slot]);
+    return CacheRecordKey(record) == CacheRecordKey(CacheRecord(at.low, at.high, 0)) ? CacheRecordValue(record)
+                                                                                      : CacheMiss;
 }
 
 inline void Store(CacheLine* table, const KeyDivider& divider, uint64_t key, int16_t value) {
     const CacheSlot at = Locate(table, divider, key);
     CacheLine& line = *at.line;
-    const LineLock<uint8_t> lock(line.lock);
-    if (line.epoch != TableEpoch) {
-        // Its lock, held, stays as it is.
-        std::memset(static_cast<void*>(&line), 0, offsetof(CacheLine, epoch));
-        line.epoch = TableEpoch;
+    if (LoadEpoch(line) != TableEpoch) {
+        for (uint64_t& record : line.record) Save(record, 0);
+        std::atomic_ref<uint16_t>(line.epoch).store(TableEpoch, std::memory_order_relaxed);
     }
-    line.keyLow[at.slot] = at.low;
-    line.keyHigh[at.slot] = at.high;
-    line.value[at.slot] = value;
+    Save(line.record[at.slot], CacheRecord(at.low, at.high, value));
 }
 
 }  // namespace

@@ -8,20 +8,25 @@
 namespace hash {
 
 // Record i of a cache (i = key % entries) is slot i % 7 of line i / 7. A record
-// keeps its key as StoredKey, so that seven fit a cache line beside its epoch
-// (trans_table.h), and none straddles two lines.
+// keeps its key as StoredKey and its value in one word (CacheRecord), so that seven
+// fit a cache line beside its epoch (trans_table.h), none straddles two lines, and
+// threads sharing the caches read and write each record whole, without a lock.
 constexpr int CacheRecordsPerLine = 7;
 struct alignas(64) CacheLine {
-    uint32_t keyLow[CacheRecordsPerLine];
-    uint16_t keyHigh[CacheRecordsPerLine];
-    int16_t value[CacheRecordsPerLine];
+    uint64_t record[CacheRecordsPerLine];
     uint16_t epoch;
-    uint8_t lock;  // see LineLock (table_lock.h)
-    uint8_t unused[5];
+    uint8_t unused[6];
 };
 static_assert(sizeof(CacheLine) == 64);
 
 constexpr int16_t CacheMiss = -32767;
+
+// A record's word: the stored key's low 32 bits, its high 16, the value.
+constexpr uint64_t CacheRecord(uint32_t low, uint16_t high, int16_t value) {
+    return low | uint64_t{high} << 32 | uint64_t{static_cast<uint16_t>(value)} << 48;
+}
+constexpr int16_t CacheRecordValue(uint64_t record) { return static_cast<int16_t>(record >> 48); }
+constexpr uint64_t CacheRecordKey(uint64_t record) { return record & 0xFFFFFFFFFFFFull; }
 
 extern CacheLine* PawnCache;
 extern CacheLine* EvalCache;

@@ -125,6 +125,19 @@ void ChooseWeakerLine(const Limits& limits, PvLine& line) {
     Thread.tables->pvFirstMove = Thread.tables->lastPvText.substr(0, 5);
 }
 
+// A helper that completed a deeper iteration than the main thread gives the answer:
+// its line is reported, as the main thread's own would have been.
+void AnswerFromDeeperHelper(int completedDepth, PvLine& line) {
+    PvLine deeper;
+    int16_t score;
+    int depth;
+    if (!DeeperHelperLine(completedDepth, deeper, score, depth)) return;
+    line = deeper;
+    Thread.iterationDepth = depth;
+    const std::string first = TextOf(line.moves[0]);
+    ReportVariation(line, score, 1, first.c_str());
+}
+
 }  // namespace
 
 Result SearchDriver(const Limits& asked) {
@@ -147,6 +160,7 @@ Result SearchDriver(const Limits& asked) {
     Control.startTime = Thread.infoStartTime;
     Thread.lastInfoTime = Thread.infoStartTime;
     int32_t iteration = 0;
+    int32_t completedDepth = 0;
     Thread.nodes = 0;
     platform::ConsoleSetup();
     InCheckAtPly[position::PlyRow()] = KingAttacked(SideToMove());
@@ -185,6 +199,7 @@ Result SearchDriver(const Limits& asked) {
         const int16_t v = RootSearch(static_cast<int16_t>(iteration), alpha, beta, line, InCheckAtPly[position::PlyRow()]);
         Control.firstIterationDone = true;
         const bool exact = v > alpha && v < beta && !Unwinding();
+        if (!Unwinding()) completedDepth = iteration;
 
         // No re-search at the same depth: a failed bound is opened for the next one.
         if (v <= alpha) {
@@ -205,6 +220,7 @@ Result SearchDriver(const Limits& asked) {
     }
 
     StopHelpers();
+    if (!multiPv) AnswerFromDeeperHelper(completedDepth, line);
     if (limits.limitStrength && multiPv) ChooseWeakerLine(limits, line);
 
     // ---- the result ---------------------------------------------------------------------

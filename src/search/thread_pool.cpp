@@ -49,6 +49,10 @@ struct Pool {
     bool closing = false;
     RootCopy root;
     std::vector<std::unique_ptr<Helper>> helpers;
+    // The deepest iteration a helper completed in this search, with its line.
+    std::atomic<int> completedDepth{0};
+    PvLine completedLine;
+    int16_t completedScore = 0;
 };
 
 Pool PoolObject;
@@ -89,7 +93,19 @@ void TakeRoot(int index, const RootCopy& root) {
     PrepareStackBound();
 }
 
-// Iterative deepening as the main thread's, without reports or answer; odd helpers
+// An iteration completed with an exact score, for the main thread to answer from
+// when no thread has gone deeper.
+void OfferLine(int depth, int16_t score, const PvLine& line) {
+    Pool& pool = ThePool();
+    if (depth <= pool.completedDepth.load(std::memory_order_relaxed)) return;
+    std::lock_guard lock(pool.mutex);
+    if (depth <= pool.completedDepth.load(std::memory_order_relaxed)) return;
+    pool.completedLine = line;
+    pool.completedScore = score;
+    pool.completedDepth.store(depth, std::memory_order_relaxed);
+}
+
+// Iterative deepening as the main thread's, without reports or answer. Odd helpers
 // start a ply deeper, so that the threads are not all at the same depth at once.
 void HelperSearch(int index) {
     int16_t alpha = -ScoreLimit, beta = ScoreLimit;
@@ -101,6 +117,7 @@ void HelperSearch(int index) {
         const int16_t v = RootSearch(static_cast<int16_t>(iteration), alpha, beta, line,
                                      position::InCheckAtPly[position::PlyRow()]);
         if (Aborting()) break;
+        if (v > alpha && v < beta && line.count > 0) OfferLine(iteration, v, line);
         if (v <= alpha) {
             alpha = -ScoreLimit;
         } else if (v >= beta) {
@@ -189,6 +206,7 @@ void StartHelpers(int helpers) {
         for (auto& helper : pool.helpers) helper->nodes.store(0, std::memory_order_relaxed);
         pool.searching = helpers;
         pool.running = helpers;
+        pool.completedDepth.store(0, std::memory_order_relaxed);
         ++pool.generation;
     }
     hash::ShareTables(true);
@@ -216,6 +234,18 @@ uint64_t HelperNodes() {
     uint64_t sum = 0;
     for (auto& helper : pool.helpers) sum += helper->nodes.load(std::memory_order_relaxed);
     return sum;
+}
+
+int HelperCompletedDepth() { return ThePool().completedDepth.load(std::memory_order_relaxed); }
+
+bool DeeperHelperLine(int depth, PvLine& line, int16_t& score, int& lineDepth) {
+    Pool& pool = ThePool();
+    std::lock_guard lock(pool.mutex);
+    lineDepth = pool.completedDepth.load(std::memory_order_relaxed);
+    if (lineDepth <= depth) return false;
+    line = pool.completedLine;
+    score = pool.completedScore;
+    return true;
 }
 
 void PublishHelperNodes() {

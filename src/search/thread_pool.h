@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "position/state.h"
+#include "search/pv_line.h"
 
 namespace search {
 
@@ -27,5 +28,11 @@ void StopHelpers();
 uint64_t HelperNodes();
 // Called at every poll of a helper: its count for HelperNodes.
 void PublishHelperNodes();
+
+// The deepest iteration a helper has completed in the running search (0: none).
+int HelperCompletedDepth();
+// After StopHelpers: the line and score of that iteration, when it is deeper than
+// `depth`.
+bool DeeperHelperLine(int depth, PvLine& line, int16_t& score, int& lineDepth);
 
 }  // namespace search

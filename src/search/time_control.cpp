@@ -91,9 +91,12 @@ bool PollInput() {
         PublishHelperNodes();
         return true;
     }
-    if (ActiveHelpers > 0 && ActiveLimits.nodes > 0 &&
-        Thread.nodes + HelperNodes() >= static_cast<uint64_t>(ActiveLimits.nodes))
-        return false;
+    if (ActiveHelpers > 0) {
+        if (ActiveLimits.nodes > 0 && Thread.nodes + HelperNodes() >= static_cast<uint64_t>(ActiveLimits.nodes))
+            return false;
+        // A helper has completed the depth asked for: its line answers.
+        if (ActiveLimits.depth > 0 && HelperCompletedDepth() >= ActiveLimits.depth) return false;
+    }
     if (!WithinTimeBudget(platform::ClockMs())) return false;
     if (Thread.nodes % InputPollInterval != 0 || !PumpInput) return true;
     return PumpInput();

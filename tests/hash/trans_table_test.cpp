@@ -196,8 +196,8 @@ TEST_F(HashTest, HashOptionSplitsTheBudgetAndAnyValueOutOfRangeMeans128) {
         // The new tables are empty and reach their extra last record.
         EXPECT_EQ(ProbeHash(0, -100, 100).score, HashMiss) << c.megabytes;
         TransTable[HashBuckets].age[RecordsPerBucket - 1] = 1;
-        PawnCache[PawnCacheEntries / CacheRecordsPerLine].value[PawnCacheEntries % CacheRecordsPerLine] = 1;
-        EvalCache[EvalCacheEntries / CacheRecordsPerLine].value[EvalCacheEntries % CacheRecordsPerLine] = 1;
+        PawnCache[PawnCacheEntries / CacheRecordsPerLine].record[PawnCacheEntries % CacheRecordsPerLine] = 1;
+        EvalCache[EvalCacheEntries / CacheRecordsPerLine].record[EvalCacheEntries % CacheRecordsPerLine] = 1;
         position::Current.positionKey = KeyInBucket(HashBuckets - 1, 1);
         StoreHash(4, 77, BoundExact, 255, 0, 0);
         EXPECT_EQ(ProbeHash(4, -100, 100).score, 77) << c.megabytes;

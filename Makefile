@@ -9,7 +9,9 @@
 #   make install-portable  the same with the portable binary
 #   make check           the quick loop: builds the plain test tree and runs its tests
 #   make test            the full suite: also the Windows build and the package, the
-#                        sanitized tests and the fuzz corpus (what .ci/run runs)
+#                        sanitized tests, a short ThreadSanitizer run and the fuzz
+#                        corpus (what .ci/run runs)
+#   make tsan            the tests of the command layer under ThreadSanitizer
 #
 # JOBS is the number of parallel compile jobs (default: every core), e.g. make test JOBS=2.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -38,7 +40,8 @@ MATCH_FLAGS = $(if $(FIRST),--first "$(FIRST)") $(if $(SECOND),--second "$(SECON
     $(if $(PARALLEL),--parallel $(PARALLEL))
 
 .PHONY: all release portable windows deb run check test test-release test-sanitize test-fuzz-corpus bench fuzz \
-        fuzz-all fuzz-build stress stress-build match calibrate long-session valgrind install install-portable clean
+        fuzz-all fuzz-build stress stress-build match calibrate long-session valgrind install install-portable clean \
+        tsan tsan-build test-tsan-short
 
 all: release
 
@@ -71,7 +74,7 @@ check:
 
 # Everything: the plain tests with the Windows build and the package, the sanitized
 # tests, the fuzz corpus.
-test: test-release test-sanitize test-fuzz-corpus
+test: test-release test-sanitize test-tsan-short test-fuzz-corpus
 
 # The plain test build also compiles the benchmarks, so that they keep building.
 test-release:
@@ -83,6 +86,21 @@ test-sanitize:
 	$(CMAKE) -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANELL_SANITIZE=ON -DTORVANELL_TESTS=ON >/dev/null
 	$(CMAKE) --build build/sanitize -j $(JOBS)
 	cd build/sanitize && TORVANELL_SANITIZED=1 ctest --output-on-failure -j $(JOBS)
+
+# ThreadSanitizer: a report ends the engine at once (its tests then fail). The short
+# run, part of make test, is the tests of the threads; make tsan runs every test of
+# the command layer through the binary, its sessions included.
+TSAN_ENV = TORVANELL_SANITIZED=1 TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1"
+tsan-build:
+	$(CMAKE) -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANELL_TSAN=ON -DTORVANELL_NATIVE=OFF -DTORVANELL_STATIC=OFF \
+	    -DTORVANELL_TESTS=ON -DTORVANELL_STRESS=OFF >/dev/null
+	$(CMAKE) --build build/tsan -j $(JOBS) --target torvanell_check_programs
+
+test-tsan-short: tsan-build
+	cd build/tsan && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) -R '^Threads\.'
+
+tsan: tsan-build
+	cd build/tsan && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) -R '^(Threads|GoCommand|GoEdges|GoLimits|Session|Analysis|Interpreter|Strength|Chess960|LineForm|UnusualInput)\.'
 
 # The targets besides the whole command loop (torvanell_fuzz, seeds in
 # tests/fuzz/corpus): torvanell_fuzz_<name>, seeds in tests/fuzz/corpus_<name>.
@@ -123,11 +141,11 @@ fuzz-all: fuzz-build
 	    tests/fuzz/run_fuzz.sh build/fuzz/torvanell_fuzz $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
 # 1000 games at 1 s + 0.01 s per side; the last line is the tally. Each game draws
-# its settings: several lines, a weaker player at a few ratings, table sizes changed
-# between games; pondering, FEN starts, Chess960 starts, random first moves, isready
+# its settings: one, two or four search threads, several lines, a weaker player at a
+# few ratings, table sizes changed between games; pondering, FEN starts, Chess960 starts, random first moves, isready
 # and stop at random moments come with every stress run.
 STRESS_GAMES ?= 1000
-STRESS_VARY = --vary MultiPV=1,3 --vary UCI_LimitStrength=false,true --vary UCI_Elo=1300,1500,1700 \
+STRESS_VARY = --vary Threads=1,2,4 --vary MultiPV=1,3 --vary UCI_LimitStrength=false,true --vary UCI_Elo=1300,1500,1700 \
     --vary Hash=16,64,128
 stress: stress-build
 	./build/release/torvanell_stress --games $(STRESS_GAMES) --tc 1000+10 $(STRESS_VARY) $(MATCH_ARGS)
@@ -168,6 +186,7 @@ long-session:
 	$(CMAKE) --build build/release -j $(JOBS) --target torvanell torvanell_long_session
 	./build/release/torvanell_long_session --positions 500 --stop-after 50
 	./build/release/torvanell_long_session --positions 500 --stop-after 50 --option MultiPV=3
+	./build/release/torvanell_long_session --positions 500 --stop-after 50 --option Threads=4 --option MultiPV=3
 
 # The unit tests and the real binary on every seed session, under Valgrind's
 # memcheck. A portable build (Valgrind does not know every vector instruction),

@@ -89,10 +89,10 @@ void OrderMoves(benchmark::State& state, const char* fen) {
     position::MoveList generated;
     std::memcpy(&generated, &list, sizeof list);
     std::mt19937 random(9);
-    search::Thread.depthMark = 2;
-    search::Thread.hashMove = {position::NoMoveSlot, 0, 0};
+    search::Thread().depthMark = 2;
+    search::Thread().hashMove = {position::NoMoveSlot, 0, 0};
     for (int i = 1; i <= list.count; ++i)
-        search::HistoryTable[position::PlyRow()][position::Current.pieceTable[list.moves[i].slot].kind][list.moves[i].to] =
+        search::HistoryTable[position::PlyRow()][position::Current().pieceTable[list.moves[i].slot].kind][list.moves[i].to] =
             static_cast<int32_t>(random() % 200);
     for (auto _ : state) {
         std::memcpy(list.moves, generated.moves, sizeof(position::Move) * (list.count + 1));
@@ -100,7 +100,7 @@ void OrderMoves(benchmark::State& state, const char* fen) {
         benchmark::DoNotOptimize(list.moves[list.count]);
     }
     state.SetItemsProcessed(state.iterations() * list.count);
-    search::Thread.depthMark = 0;
+    search::Thread().depthMark = 0;
 }
 
 // Every legal move of the position made and taken back once per iteration.
@@ -111,10 +111,10 @@ void MakeUnmake(benchmark::State& state, const char* fen) {
     for (auto _ : state) {
         for (int i = 1; i <= list.count; ++i) {
             const position::Move& m = list.moves[i];
-            position::MakeMove(position::Current.pieceTable[m.slot].square, m.to, m.promo);
+            position::MakeMove(position::Current().pieceTable[m.slot].square, m.to, m.promo);
             position::UnmakeMove();
         }
-        benchmark::DoNotOptimize(position::Current.positionKey);
+        benchmark::DoNotOptimize(position::Current().positionKey);
     }
     state.SetItemsProcessed(state.iterations() * list.count);
 }
@@ -125,7 +125,7 @@ void StoreThenProbe(benchmark::State& state) {
     std::mt19937_64 keys(1);
     hash::SearchGeneration = 1;
     for (auto _ : state) {
-        position::Current.positionKey = keys();
+        position::Current().positionKey = keys();
         hash::StoreHash(4, 10, hash::BoundExact, 3, 20, 255);
         benchmark::DoNotOptimize(hash::ProbeHash(4, -100, 100).score);
     }

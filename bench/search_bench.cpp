@@ -148,7 +148,7 @@ std::optional<uint64_t> ExactNodes(const BenchPosition& c) {
         uci::InterpretCommand("ucinewgame");
         uci::InterpretCommand(std::string("position ") + c.position);
         uci::InterpretCommand("go depth " + std::to_string(c.depth));
-        const uint64_t nodes = search::Thread.nodes;
+        const uint64_t nodes = search::Thread().nodes;
         _exit(write(result[1], &nodes, sizeof nodes) == sizeof nodes ? 0 : 1);
     }
     close(result[1]);

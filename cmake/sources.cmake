@@ -60,6 +60,7 @@ set(TORVANELL_POSIX_SOURCES
 set(TORVANELL_WINDOWS_SOURCES
   src/platform/clock_windows.cpp
   src/platform/table_memory_windows.cpp
+  src/platform/thread_slots_windows.cpp
 )
 set(TORVANELL_POSIX_CONSOLE src/platform/console_posix.cpp)
 set(TORVANELL_WINDOWS_CONSOLE src/platform/console_windows.cpp)
@@ -118,6 +119,7 @@ set(TORVANELL_TEST_SOURCES
   tests/uci/session_test.cpp
   tests/uci/short_memory_test.cpp
   tests/uci/strength_test.cpp
+  tests/uci/threads_test.cpp
   tests/uci/unusual_input_test.cpp
 )
 # The tests of the builds handed to users: Windows under Wine, the package.

@@ -251,6 +251,32 @@ public:
         return static_cast<int64_t>(engine_.NowMs() - sent);
     }
 
+    // One search of `position`, answered with one of its legal moves (the root lines
+    // of its perft 2). A search held until `release` must answer isready meanwhile.
+    void LegalAnswer(const std::string& position, const std::string& go, const std::string& release = "") {
+        Send(position);
+        const std::vector<std::string> root = PerftReply(2);
+        Send(go);
+        if (!release.empty()) {
+            Send("isready");
+            while (auto line = Next()) {
+                if (*line == "readyok") break;
+                if (line->rfind("bestmove", 0) == 0) {
+                    Fail("\"" + go + "\" ended by itself: \"" + *line + "\"");
+                    return;
+                }
+            }
+            Send(release);
+        }
+        const std::vector<std::string> lines = UntilBestMove();
+        if (lines.empty()) return;
+        std::string_view answer = std::string_view(lines.back()).substr(9);
+        answer = answer.substr(0, answer.find(' '));
+        bool legal = false;
+        for (const std::string& line : root) legal = legal || line.rfind(std::string(answer) + " : ", 0) == 0;
+        if (!legal) Fail("\"" + go + "\" answered the move \"" + std::string(answer) + "\", not a legal one");
+    }
+
     void ExitsWithZero() {
         const int code = engine_.WaitExit(ReplyTimeoutMs);
         if (code != 0) Fail("exit code " + std::to_string(code));
@@ -365,6 +391,29 @@ Transcript PlayStrayPonderHits(Engine& engine) {
     session.Ready();  // the repeats were read and ignored: no second answer
     session.Send("quit");
     session.ExitsWithZero();
+    return session.Result();
+}
+
+Transcript PlayThreadedSearches(Engine& engine) {
+    const std::string opening = "position startpos moves e2e4 c7c5 g1f3 d7d6";
+    Session session(engine);
+    session.Banner();
+    session.Identification();
+    session.Send("setoption name Threads value 4");
+    session.Ready();
+    session.LegalAnswer(opening, "go depth 8");
+    session.LegalAnswer(opening, "go movetime 300");
+    session.LegalAnswer(opening, "go wtime 2000 btime 2000 winc 20 binc 20");
+    session.LegalAnswer(opening, "go nodes 200000");
+    session.LegalAnswer(opening, "go infinite", "stop");
+    session.LegalAnswer(opening, "go ponder wtime 2000 btime 2000", "ponderhit");
+    session.Send("setoption name Threads value 2");
+    session.Ready();
+    session.LegalAnswer(opening, "go depth 7");
+    session.Send("go infinite");
+    session.Send("quit");
+    session.ExitsWithZero();
+    session.LineEndsAreSingleLineFeeds();
     return session.Result();
 }
 

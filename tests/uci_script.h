@@ -56,6 +56,10 @@ Transcript PlayAwkwardLines(Engine& engine);
 // search: it acts only on a running ponder search, and only once.
 Transcript PlayStrayPonderHits(Engine& engine);
 
+// Searches of four and then two threads, every kind of go, each answered with one
+// legal move; quit during an infinite search of two threads (exit code 0).
+Transcript PlayThreadedSearches(Engine& engine);
+
 // Numbers past the 32-bit range and move lists in unusual forms: each go line with
 // a huge figure searches far past any small limit (then stop), a wrapped perft
 // depth is refused, and each unusual move list sets up the position its plain form

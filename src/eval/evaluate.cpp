@@ -11,7 +11,23 @@
 
 namespace eval {
 
-thread_local constinit int16_t LazyEvalMargin = LazyEvalMarginAtStartup;
+#if TORVANELL_SLOT_RECORDS
+namespace {
+int16_t MainMargin = LazyEvalMarginAtStartup;
+}  // namespace
+platform::ThreadSlot LazyEvalMarginSlot = [] {
+    const platform::ThreadSlot slot = platform::NewThreadSlot();
+    platform::SetThreadPointer(slot, &MainMargin);
+    return slot;
+}();
+void UseThreadMargin(int16_t& margin) {
+    margin = LazyEvalMarginAtStartup;
+    platform::SetThreadPointer(LazyEvalMarginSlot, &margin);
+}
+#else
+thread_local constinit int16_t ThreadLazyEvalMargin = LazyEvalMarginAtStartup;
+void UseThreadMargin(int16_t&) {}
+#endif
 
 namespace {
 
@@ -43,7 +59,7 @@ inline int Mobility(int kind, int square, uint64_t own, uint64_t occupied) {
     }
 }
 
-inline bool OnBoard(int slot) { return Current.pieceTable[slot].square > 0; }
+inline bool OnBoard(int slot) { return Current().pieceTable[slot].square > 0; }
 
 // Doubled and isolated pawns of one side, weighted, from its pawns' mask (bit
 // square - 1, file a in bit 0 of each rank). A pawn beyond the first on its file is
@@ -63,8 +79,8 @@ int PawnFaults(uint64_t pawns) {
 // The pawn-structure term, White's view. Only men still pawns count, so a promoted
 // pawn drops out.
 int16_t PawnStructure() {
-    const uint64_t pawns = Current.now.kindMask[Pawn];
-    const int faults = PawnFaults(pawns & Current.now.colourMask[1]) - PawnFaults(pawns & Current.now.colourMask[0]);
+    const uint64_t pawns = Current().now.kindMask[Pawn];
+    const int faults = PawnFaults(pawns & Current().now.colourMask[1]) - PawnFaults(pawns & Current().now.colourMask[0]);
     return Wrap16(Wrap16(faults) / 4);
 }
 
@@ -81,8 +97,8 @@ int16_t CachedPawnStructure() {
 inline int Undeveloped(int side) {
     const int knight = RoleSlot(side, FirstKnightSlot), bishop = RoleSlot(side, FirstBishopSlot);
     const int backRank = side == 0 ? 0 : 56;
-    return (Current.pieceTable[knight].square == backRank + 2) + (Current.pieceTable[knight + 1].square == backRank + 7) +
-           (Current.pieceTable[bishop].square == backRank + 3) + (Current.pieceTable[bishop + 1].square == backRank + 6);
+    return (Current().pieceTable[knight].square == backRank + 2) + (Current().pieceTable[knight + 1].square == backRank + 7) +
+           (Current().pieceTable[bishop].square == backRank + 3) + (Current().pieceTable[bishop + 1].square == backRank + 6);
 }
 
 // Is any of the side's role knights and bishops (slots 9..12 of its range) still on
@@ -109,7 +125,7 @@ struct SideSums {
 // The men of one kind: mobility (none for pawns) and placement, one pass for both.
 template <int kind>
 inline void AddMen(SideSums& sums, int side, uint64_t own, uint64_t occupied) {
-    for (uint64_t men = Current.now.kindMask[kind] & own; men; men &= men - 1) {
+    for (uint64_t men = Current().now.kindMask[kind] & own; men; men &= men - 1) {
         const int square = std::countr_zero(men) + 1;
         if (kind != Pawn) sums.mobility += Mobility(kind, square, own, occupied);
         sums.placement += PieceSquareTable[kind][side][square];
@@ -117,8 +133,8 @@ inline void AddMen(SideSums& sums, int side, uint64_t own, uint64_t occupied) {
 }
 
 inline SideSums SumSide(int side) {
-    const uint64_t own = Current.now.colourMask[side];
-    const uint64_t occupied = Current.now.colourMask[0] | Current.now.colourMask[1];
+    const uint64_t own = Current().now.colourMask[side];
+    const uint64_t occupied = Current().now.colourMask[0] | Current().now.colourMask[1];
     SideSums sums{0, 0};
     AddMen<Pawn>(sums, side, own, occupied);
     AddMen<Knight>(sums, side, own, occupied);
@@ -140,28 +156,28 @@ inline SideSums SumSide(int side) {
     const int pawn = CachedPawnStructure();
     int whitePlacement = white.placement;
     int blackPlacement = black.placement;
-    if (Current.now.whiteCount == 1) whitePlacement += BareKingTable[Current.pieceTable[WhiteKingSlot].square];
-    if (Current.now.blackCount == 1) blackPlacement += BareKingTable[Current.pieceTable[BlackKingSlot].square];
+    if (Current().now.whiteCount == 1) whitePlacement += BareKingTable[Current().pieceTable[WhiteKingSlot].square];
+    if (Current().now.blackCount == 1) blackPlacement += BareKingTable[Current().pieceTable[BlackKingSlot].square];
 
     // White's view first, turned for the side to move once, rather than a choice by
     // side in every term.
     int whiteView = white.mobility - black.mobility + pawn + whitePlacement - blackPlacement;
-    if (Current.ply < DevelopmentPlies) whiteView -= UndevelopedPenalty * (Undeveloped(0) - Undeveloped(1));
-    if (Current.ply < CastlingPlies) {
-        const int whiteUncastled = !(Current.now.flags & WhiteCastled), blackUncastled = !(Current.now.flags & BlackCastled);
+    if (Current().ply < DevelopmentPlies) whiteView -= UndevelopedPenalty * (Undeveloped(0) - Undeveloped(1));
+    if (Current().ply < CastlingPlies) {
+        const int whiteUncastled = !(Current().now.flags & WhiteCastled), blackUncastled = !(Current().now.flags & BlackCastled);
         whiteView += UncastledPenalty * (blackUncastled - whiteUncastled);
     }
-    const int whitePair = (Current.now.flags & WhiteBishopPair) != 0, blackPair = (Current.now.flags & BlackBishopPair) != 0;
+    const int whitePair = (Current().now.flags & WhiteBishopPair) != 0, blackPair = (Current().now.flags & BlackBishopPair) != 0;
     whiteView += BishopPairBonus * (whitePair - blackPair);
     int score = us == 0 ? whiteView : -whiteView;
 
-    const int ourCount = us == 0 ? Current.now.whiteCount : Current.now.blackCount;
-    const int theirCount = us == 0 ? Current.now.blackCount : Current.now.whiteCount;
+    const int ourCount = us == 0 ? Current().now.whiteCount : Current().now.blackCount;
+    const int theirCount = us == 0 ? Current().now.blackCount : Current().now.whiteCount;
     const int ourKing = KingSlot(us);
     const int theirKing = KingSlot(them);
     if (theirCount < 2) {
         // Drive the lone king: fewer squares for it and kings closer are better.
-        const int from = Current.pieceTable[ourKing].square, to = Current.pieceTable[theirKing].square;
+        const int from = Current().pieceTable[ourKing].square, to = Current().pieceTable[theirKing].square;
         score -= LoneKingWeight * (PieceMobility(theirKing) + std::abs(FileOfSquare[from] - FileOfSquare[to]) +
                                    std::abs(RankOfSquare[from] - RankOfSquare[to]));
     } else if (ourCount < 2) {
@@ -172,33 +188,33 @@ inline SideSums SumSide(int side) {
     // King and one minor piece cannot win.
     if (ourCount == 2 && sum > 0 && HasRoleMinor(us)) sum = 0;
     // A rook against a rook, a queen against a queen, bare kings: drawn.
-    if (Current.now.whiteCount == 2 && Current.now.blackCount == 2 &&
+    if (Current().now.whiteCount == 2 && Current().now.blackCount == 2 &&
         ((HasRoleRook(0) && HasRoleRook(1)) || (HasRoleQueen(0) && HasRoleQueen(1)))) {
         sum = 0;
     }
-    if (Current.now.whiteCount == 1 && Current.now.blackCount == 1) sum = 0;
+    if (Current().now.whiteCount == 1 && Current().now.blackCount == 1) sum = 0;
 
     const int16_t result = Wrap16(sum / 4);
     hash::StoreEvalCache(result);
     const int16_t magnitude = Wrap16(std::abs(static_cast<int>(result)));
-    if (magnitude > LazyEvalMargin) LazyEvalMargin = magnitude;
+    if (magnitude > LazyEvalMargin()) LazyEvalMargin() = magnitude;
     return result;
 }
 
 }  // namespace
 
 int PieceMobility(int slot) {
-    const PieceRecord& man = Current.pieceTable[slot];
+    const PieceRecord& man = Current().pieceTable[slot];
     if (man.square <= 0 || man.kind == Pawn) return 0;
-    return Mobility(man.kind, man.square, Current.now.colourMask[SlotSide(slot)], Current.now.colourMask[0] | Current.now.colourMask[1]);
+    return Mobility(man.kind, man.square, Current().now.colourMask[SlotSide(slot)], Current().now.colourMask[0] | Current().now.colourMask[1]);
 }
 
 int16_t Evaluate() {
-    if (Current.now.halfmoveClock >= 100) return 0;
+    if (Current().now.halfmoveClock >= 100) return 0;
 
     // The pawn record is often not in the processor's caches: load it while the
     // evaluation cache is probed and the mobility and placement sums are computed.
-    hash::PrefetchPawnEntry(Current.pawnKey);
+    hash::PrefetchPawnEntry(Current().pawnKey);
     const int16_t cached = hash::ProbeEvalCache();
     if (cached != hash::CacheMiss) return cached;
     return ComputeEvaluation();

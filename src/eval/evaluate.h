@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/thread_slots.h"
+
 namespace eval {
 
 int16_t Evaluate();
@@ -11,6 +13,14 @@ int PieceMobility(int slot);
 
 // Largest |Evaluate| computed so far; only grows from its start-up value.
 constexpr int16_t LazyEvalMarginAtStartup = 85;
-extern thread_local constinit int16_t LazyEvalMargin;
+#if TORVANELL_SLOT_RECORDS
+extern platform::ThreadSlot LazyEvalMarginSlot;
+inline int16_t& LazyEvalMargin() { return *static_cast<int16_t*>(platform::ThreadPointer(LazyEvalMarginSlot)); }
+#else
+extern thread_local constinit int16_t ThreadLazyEvalMargin;
+inline int16_t& LazyEvalMargin() { return ThreadLazyEvalMargin; }
+#endif
+// A thread other than the main one keeps its margin in `margin`, for its life.
+void UseThreadMargin(int16_t& margin);
 
 }  // namespace eval

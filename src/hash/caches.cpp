@@ -64,9 +64,9 @@ inline void Store(CacheLine* table, const KeyDivider& divider, uint64_t key, int
 
 }  // namespace
 
-int16_t ProbePawnCache() { return Probe(PawnCache, PawnCacheDivider, position::Current.pawnKey); }
-void StorePawnCache(int16_t value) { Store(PawnCache, PawnCacheDivider, position::Current.pawnKey, value); }
-int16_t ProbeEvalCache() { return Probe(EvalCache, EvalCacheDivider, position::Current.positionKey); }
-void StoreEvalCache(int16_t value) { Store(EvalCache, EvalCacheDivider, position::Current.positionKey, value); }
+int16_t ProbePawnCache() { return Probe(PawnCache, PawnCacheDivider, position::Current().pawnKey); }
+void StorePawnCache(int16_t value) { Store(PawnCache, PawnCacheDivider, position::Current().pawnKey, value); }
+int16_t ProbeEvalCache() { return Probe(EvalCache, EvalCacheDivider, position::Current().positionKey); }
+void StoreEvalCache(int16_t value) { Store(EvalCache, EvalCacheDivider, position::Current().positionKey, value); }
 
 }  // namespace hash

@@ -172,12 +172,12 @@ inline bool IsEmpty(const HashBucket& bucket, int i) { return Holds(bucket, i, 0
 
 ProbeResult ProbeHash(int16_t depth, int16_t alpha, int16_t beta) {
     ProbeResult result{HashMiss, HashMoveBytes{NoMoveByte, 0, 0}, HintNone};
-    const BucketSlot at = Locate(position::Current.positionKey);
+    const BucketSlot at = Locate(position::Current().positionKey);
     HashBucket& bucket = *at.bucket;
     const LineLock<uint16_t> lock(bucket.lock);
     if (!Current(bucket)) {
         // Only the key 0 finds a record in an emptied bucket, and then writes its age.
-        if (position::Current.positionKey != 0) return result;
+        if (position::Current().positionKey != 0) return result;
         Renew(bucket);
     }
     int i = 0;
@@ -198,7 +198,7 @@ ProbeResult ProbeHash(int16_t depth, int16_t alpha, int16_t beta) {
 }
 
 void StoreHash(int16_t depth, int16_t score, uint8_t bound, uint8_t slot, uint8_t to, uint8_t promo) {
-    const BucketSlot at = Locate(position::Current.positionKey);
+    const BucketSlot at = Locate(position::Current().positionKey);
     HashBucket& bucket = *at.bucket;
     const LineLock<uint16_t> lock(bucket.lock);
     if (!Current(bucket)) Renew(bucket);

@@ -28,12 +28,12 @@ inline bool SlidesAlong(int kind, int d) {
 
 // Men of `bySide` attacking `square`, given an occupancy.
 inline uint64_t AttackersOf(int square, int bySide, uint64_t occupied) {
-    const uint64_t side = Current.now.colourMask[bySide];
-    const uint64_t diagonal = (Current.now.kindMask[Bishop] | Current.now.kindMask[Queen]) & side;
-    const uint64_t straight = (Current.now.kindMask[Rook] | Current.now.kindMask[Queen]) & side;
-    uint64_t attackers = PawnAttackMask[bySide ^ 1][square] & Current.now.kindMask[Pawn] & side;
-    attackers |= KnightMask[square] & Current.now.kindMask[Knight] & side;
-    attackers |= KingMask[square] & Current.now.kindMask[King] & side;
+    const uint64_t side = Current().now.colourMask[bySide];
+    const uint64_t diagonal = (Current().now.kindMask[Bishop] | Current().now.kindMask[Queen]) & side;
+    const uint64_t straight = (Current().now.kindMask[Rook] | Current().now.kindMask[Queen]) & side;
+    uint64_t attackers = PawnAttackMask[bySide ^ 1][square] & Current().now.kindMask[Pawn] & side;
+    attackers |= KnightMask[square] & Current().now.kindMask[Knight] & side;
+    attackers |= KingMask[square] & Current().now.kindMask[King] & side;
     if (diagonal & BishopMask[square]) attackers |= BishopAttacks(square, occupied) & diagonal;
     if (straight & RookMask[square]) attackers |= RookAttacks(square, occupied) & straight;
     return attackers;

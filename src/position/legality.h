@@ -22,10 +22,10 @@ struct MaskPosition {
 
 inline MaskPosition CurrentMasks() {
     MaskPosition p;
-    std::memcpy(p.colour, Current.now.colourMask, sizeof p.colour);
-    std::memcpy(p.kind, Current.now.kindMask, sizeof p.kind);
-    p.enPassant = Current.now.enPassant;
-    p.flags = Current.now.flags;
+    std::memcpy(p.colour, Current().now.colourMask, sizeof p.colour);
+    std::memcpy(p.kind, Current().now.kindMask, sizeof p.kind);
+    p.enPassant = Current().now.enPassant;
+    p.flags = Current().now.flags;
     return p;
 }
 

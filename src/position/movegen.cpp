@@ -110,9 +110,9 @@ void Generate(const MaskPosition& p, const Legality& L) {
     // In double check only the king may move, and it is the side's last slot.
     const int firstSlot = L.target ? first : RoleSlot(us, WhiteKingSlot);
     for (int slot = firstSlot; slot < first + 16; ++slot) {
-        const int q = Current.pieceTable[slot].square;
+        const int q = Current().pieceTable[slot].square;
         if (q < 1) continue;
-        switch (Current.pieceTable[slot].kind) {
+        switch (Current().pieceTable[slot].kind) {
             case Pawn: PawnMoves<us>(L, out, slot, q, p.enPassant); break;
             case Knight: {
                 // A pinned knight never lands on its line, so it has no move.
@@ -177,7 +177,7 @@ bool IsLegalMove(int from, int to, int promotion) {
     const uint8_t wanted = promotion >= Knight && promotion <= Queen ? static_cast<uint8_t>(promotion) : NoPromotion;
     for (int i = 1; i <= list.count; ++i) {
         const Move& m = list.moves[i];
-        if (m.to == to && m.promo == wanted && Current.pieceTable[m.slot].square == from) return true;
+        if (m.to == to && m.promo == wanted && Current().pieceTable[m.slot].square == from) return true;
     }
     return false;
 }

@@ -77,29 +77,29 @@ inline void FindTakers(const Legality& L, uint64_t victims, Takers& t) {
     const uint64_t own = L.own;
     // Pawns that attack a victim (the squares they would take from), and those about
     // to promote; the slot's own step lists what they do.
-    const uint64_t pawns = Current.now.kindMask[Pawn] & own;
+    const uint64_t pawns = Current().now.kindMask[Pawn] & own;
     for (uint64_t b = pawns & (PawnAttackersOf<us>(victims) | SeventhRank<us>); b; b &= b - 1) {
         const int q = FirstSquare(b);
-        t.Mark(Current.board[q] - first, PawnAttackMask[us][q] & victims);
+        t.Mark(Current().board[q] - first, PawnAttackMask[us][q] & victims);
     }
-    for (uint64_t b = Current.now.kindMask[Knight] & own; b; b &= b - 1) {
+    for (uint64_t b = Current().now.kindMask[Knight] & own; b; b &= b - 1) {
         const int q = FirstSquare(b);
-        if (const uint64_t hits = KnightMask[q] & victims) t.Mark(Current.board[q] - first, hits);
+        if (const uint64_t hits = KnightMask[q] & victims) t.Mark(Current().board[q] - first, hits);
     }
-    for (uint64_t b = Current.now.kindMask[Bishop] & own; b; b &= b - 1) {
+    for (uint64_t b = Current().now.kindMask[Bishop] & own; b; b &= b - 1) {
         const int q = FirstSquare(b);
-        if (const uint64_t hits = BishopAttacks(q, L.occupied) & victims) t.Mark(Current.board[q] - first, hits);
+        if (const uint64_t hits = BishopAttacks(q, L.occupied) & victims) t.Mark(Current().board[q] - first, hits);
     }
-    for (uint64_t b = Current.now.kindMask[Rook] & own; b; b &= b - 1) {
+    for (uint64_t b = Current().now.kindMask[Rook] & own; b; b &= b - 1) {
         const int q = FirstSquare(b);
-        if (const uint64_t hits = RookAttacks(q, L.occupied) & victims) t.Mark(Current.board[q] - first, hits);
+        if (const uint64_t hits = RookAttacks(q, L.occupied) & victims) t.Mark(Current().board[q] - first, hits);
     }
-    for (uint64_t b = Current.now.kindMask[Queen] & own; b; b &= b - 1) {
+    for (uint64_t b = Current().now.kindMask[Queen] & own; b; b &= b - 1) {
         const int q = FirstSquare(b);
         const uint64_t hits = (RookAttacks(q, L.occupied) | BishopAttacks(q, L.occupied)) & victims;
-        if (hits) t.Mark(Current.board[q] - first, hits);
+        if (hits) t.Mark(Current().board[q] - first, hits);
     }
-    if (const uint64_t hits = KingMask[L.king] & victims) t.Mark(Current.board[L.king] - first, hits);
+    if (const uint64_t hits = KingMask[L.king] & victims) t.Mark(Current().board[L.king] - first, hits);
 }
 
 template <int us>
@@ -119,9 +119,9 @@ void Captures(const MaskPosition& p) {
         const int index = 31 - std::countl_zero(takers.slots);
         takers.slots ^= uint32_t{1} << index;
         const int slot = first + index;
-        const int q = Current.pieceTable[slot].square;
+        const int q = Current().pieceTable[slot].square;
         const uint64_t hits = takers.hits[index];
-        switch (Current.pieceTable[slot].kind) {
+        switch (Current().pieceTable[slot].kind) {
             case Rook: RookCaptures(L, out, slot, q, hits); break;
             case Bishop: BishopCaptures(L, out, slot, q, hits); break;
             case Queen:
@@ -132,7 +132,7 @@ void Captures(const MaskPosition& p) {
             case Pawn: {
                 const int one = q + ForwardStep<us>;
                 const bool promotes = us == 0 ? one >= A8 : one <= H1;
-                if (promotes && Current.board[one] == 0 && Allowed(L, q, one)) out.AddPromotions(slot, one);
+                if (promotes && Current().board[one] == 0 && Allowed(L, q, one)) out.AddPromotions(slot, one);
                 if (hits) PawnCaptures<us>(L, out, slot, q, hits);
                 break;
             }

@@ -30,13 +30,13 @@ constexpr InitialMan InitialArray[32] = {
 };
 
 void RebuildMasks() {
-    std::memset(Current.now.colourMask, 0, sizeof(Current.now.colourMask));
-    std::memset(Current.now.kindMask, 0, sizeof(Current.now.kindMask));
+    std::memset(Current().now.colourMask, 0, sizeof(Current().now.colourMask));
+    std::memset(Current().now.kindMask, 0, sizeof(Current().now.kindMask));
     for (int slot = 1; slot <= 32; ++slot) {
-        const PieceRecord& r = Current.pieceTable[slot];
+        const PieceRecord& r = Current().pieceTable[slot];
         if (r.square < 1) continue;
-        Current.now.colourMask[SlotSide(slot)] |= SquareBit(r.square);
-        Current.now.kindMask[r.kind] |= SquareBit(r.square);
+        Current().now.colourMask[SlotSide(slot)] |= SquareBit(r.square);
+        Current().now.kindMask[r.kind] |= SquareBit(r.square);
     }
 }
 
@@ -95,11 +95,11 @@ bool PlaceMen(std::string_view text, size_t& space, bool& bothKings) {
             const int slot = SlotForLetter(c, counters);
             // A rank that runs over must not land on a man already placed, and a pawn
             // can never stand on the first or last rank.
-            if (slot == 0 || square < 1 || Current.board[square] != 0) return false;
+            if (slot == 0 || square < 1 || Current().board[square] != 0) return false;
             const int kind = KindOfLetter(c);
             if (kind == Pawn && (RankOfSquare[square] == 1 || RankOfSquare[square] == 8)) return false;
-            Current.board[square] = slot;
-            Current.pieceTable[slot] = PieceRecord{square, kind, PieceValue[kind]};
+            Current().board[square] = slot;
+            Current().pieceTable[slot] = PieceRecord{square, kind, PieceValue[kind]};
             ++square;
         } else if (c == ' ') {
             space = i;
@@ -112,14 +112,14 @@ bool PlaceMen(std::string_view text, size_t& space, bool& bothKings) {
 
 // A rook of `side` stands on `square`.
 bool RookOf(int side, int square) {
-    const int slot = Current.board[square];
-    return slot != 0 && SlotSide(slot) == side && Current.pieceTable[slot].kind == Rook;
+    const int slot = Current().board[square];
+    return slot != 0 && SlotSide(slot) == side && Current().pieceTable[slot].kind == Rook;
 }
 
 // A castling right stays only with its king on e1/e8 and its rook on the corner.
 uint32_t PlausibleRights(uint32_t rights) {
-    const bool whiteKing = Current.pieceTable[WhiteKingSlot].square == E1;
-    const bool blackKing = Current.pieceTable[BlackKingSlot].square == E8;
+    const bool whiteKing = Current().pieceTable[WhiteKingSlot].square == E1;
+    const bool blackKing = Current().pieceTable[BlackKingSlot].square == E8;
     if (!whiteKing || !RookOf(0, H1)) rights &= ~WhiteKingSideRight;
     if (!whiteKing || !RookOf(0, A1)) rights &= ~WhiteQueenSideRight;
     if (!blackKing || !RookOf(1, H8)) rights &= ~BlackKingSideRight;
@@ -193,53 +193,53 @@ int PlausibleEnPassant(int square) {
     // The pawn that stepped stands in front of the square; the one it left, behind.
     const int pawnSquare = EnPassantVictim(us, square);
     const int behind = EnPassantVictim(mover, square);
-    const int pawn = Current.board[pawnSquare];
-    if (pawn == 0 || SlotSide(pawn) != mover || Current.pieceTable[pawn].kind != Pawn) return NoSquare;
-    if (Current.board[square] != 0 || Current.board[behind] != 0) return NoSquare;
+    const int pawn = Current().board[pawnSquare];
+    if (pawn == 0 || SlotSide(pawn) != mover || Current().pieceTable[pawn].kind != Pawn) return NoSquare;
+    if (Current().board[square] != 0 || Current().board[behind] != 0) return NoSquare;
     return square;
 }
 
 bool ParseOnReset(std::string_view text) {
     if (text.size() < 12) text = StartFen;
-    for (int sq = 1; sq <= 64; ++sq) Current.board[sq] = 0;
-    for (int slot = 1; slot <= 32; ++slot) Current.pieceTable[slot] = PieceRecord{NoSquare, -1, -1};
+    for (int sq = 1; sq <= 64; ++sq) Current().board[sq] = 0;
+    for (int slot = 1; slot <= 32; ++slot) Current().pieceTable[slot] = PieceRecord{NoSquare, -1, -1};
 
     size_t space = 0;
     bool bothKings = false;
     if (!PlaceMen(text, space, bothKings)) return false;
     if (!bothKings || text.size() - (space + 1) < 4) return false;
     const char sideLetter = text[space + 1];
-    if (sideLetter == 'w') Current.now.flags &= ~BlackToMove;
-    else if (sideLetter == 'b') Current.now.flags |= BlackToMove;
+    if (sideLetter == 'w') Current().now.flags &= ~BlackToMove;
+    else if (sideLetter == 'b') Current().now.flags |= BlackToMove;
     else return false;
 
     size_t i = space + 3;
     const uint32_t rights = Chess960Castling ? ReadChess960Rights(text, i) : ReadStandardRights(text, i);
-    Current.now.flags = (Current.now.flags & ~(WhiteKingSideRight | WhiteQueenSideRight | BlackKingSideRight |
+    Current().now.flags = (Current().now.flags & ~(WhiteKingSideRight | WhiteQueenSideRight | BlackKingSideRight |
                                        BlackQueenSideRight)) |
                     rights;
 
     // The en-passant field is the next word after the castling field.
     while (i < text.size() && text[i] != ' ') ++i;
-    Current.now.enPassant = NoSquare;
+    Current().now.enPassant = NoSquare;
     if (i + 1 < text.size()) {
         const char file = text[i + 1];
         const char rank = i + 2 < text.size() ? text[i + 2] : '\0';
         if (file >= 'a' && file <= 'h' && rank >= '1' && rank <= '8')
-            Current.now.enPassant = PlausibleEnPassant((file - 'a' + 1) + 8 * (rank - '1'));
+            Current().now.enPassant = PlausibleEnPassant((file - 'a' + 1) + 8 * (rank - '1'));
     }
 
-    Current.now.material = 0;
-    Current.now.whiteCount = Current.now.blackCount = 0;
+    Current().now.material = 0;
+    Current().now.whiteCount = Current().now.blackCount = 0;
     for (int slot = 1; slot <= 32; ++slot) {
-        const PieceRecord& r = Current.pieceTable[slot];
+        const PieceRecord& r = Current().pieceTable[slot];
         if (r.square == NoSquare) continue;
         if (SlotSide(slot) == 0) {
-            Current.now.material += r.value;
-            ++Current.now.whiteCount;
+            Current().now.material += r.value;
+            ++Current().now.whiteCount;
         } else {
-            Current.now.material -= r.value;
-            ++Current.now.blackCount;
+            Current().now.material -= r.value;
+            ++Current().now.blackCount;
         }
     }
     RebuildMasks();
@@ -253,30 +253,30 @@ bool ParseOnReset(std::string_view text) {
 
 int ResetPosition() {
     // The game just ended reached at most its last ply plus a search above it.
-    TouchPly(Current.ply + SearchMargin + 1);
-    Current.pieceTable[0] = PieceRecord{0, 0, 0};
-    for (int sq = 1; sq <= 64; ++sq) Current.board[sq] = 0;
+    TouchPly(Current().ply + SearchMargin + 1);
+    Current().pieceTable[0] = PieceRecord{0, 0, 0};
+    for (int sq = 1; sq <= 64; ++sq) Current().board[sq] = 0;
     for (const InitialMan& man : InitialArray) {
-        Current.pieceTable[man.slot] = PieceRecord{man.square, man.kind, PieceValue[man.kind]};
-        Current.board[man.square] = man.slot;
+        Current().pieceTable[man.slot] = PieceRecord{man.square, man.kind, PieceValue[man.kind]};
+        Current().board[man.square] = man.slot;
     }
-    Current.now.flags = ResetFlags;
+    Current().now.flags = ResetFlags;
     SetStandardCastling();
-    Current.ply = 1;
-    Current.row = 1;
-    Current.now.whiteCount = Current.now.blackCount = 16;
-    Current.now.halfmoveClock = 0;
-    Current.now.enPassant = NoSquare;
-    Current.now.material = 0;
+    Current().ply = 1;
+    Current().row = 1;
+    Current().now.whiteCount = Current().now.blackCount = 16;
+    Current().now.halfmoveClock = 0;
+    Current().now.enPassant = NoSquare;
+    Current().now.material = 0;
 
-    Current.positionKey = 0;
-    Current.pawnKey = 0;
+    Current().positionKey = 0;
+    Current().pawnKey = 0;
     for (const InitialMan& man : InitialArray) {
-        Current.positionKey ^= PieceKeys[man.slot][man.square];
-        if (man.kind == Pawn) Current.pawnKey ^= PieceKeys[man.slot][man.square];
+        Current().positionKey ^= PieceKeys[man.slot][man.square];
+        if (man.kind == Pawn) Current().pawnKey ^= PieceKeys[man.slot][man.square];
     }
-    KeyHistory[1] = Current.positionKey;
-    PawnKeyHistory[1] = Current.pawnKey;
+    KeyHistory[1] = Current().positionKey;
+    PawnKeyHistory[1] = Current().pawnKey;
     RebuildMasks();
 
     const int highest = StackHighWater < StackPlies + 1 ? StackHighWater : StackPlies + 1;

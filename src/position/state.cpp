@@ -10,7 +10,23 @@ constexpr PositionRecords NoPosition() {
 }
 }  // namespace
 
-thread_local constinit PositionRecords Current = NoPosition();
+#if TORVANELL_SLOT_RECORDS
+namespace {
+PositionRecords MainRecords = NoPosition();
+}  // namespace
+platform::ThreadSlot CurrentSlot = [] {
+    const platform::ThreadSlot slot = platform::NewThreadSlot();
+    platform::SetThreadPointer(slot, &MainRecords);
+    return slot;
+}();
+void UseThreadRecords(PositionRecords& records) {
+    records = NoPosition();
+    platform::SetThreadPointer(CurrentSlot, &records);
+}
+#else
+thread_local constinit PositionRecords CurrentRecords = NoPosition();
+void UseThreadRecords(PositionRecords&) {}
+#endif
 
 PlyStack Stack;
 thread_local constinit int32_t StackHighWater = SearchMargin + 1;

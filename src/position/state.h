@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/thread_slots.h"
+
 namespace position {
 
 using Square = int;
@@ -124,7 +126,15 @@ struct alignas(64) PositionRecords {
     // are the plies themselves, a helper thread's its own (see PlyStack).
     int32_t row;
 };
-extern thread_local constinit PositionRecords Current;
+#if TORVANELL_SLOT_RECORDS
+extern platform::ThreadSlot CurrentSlot;
+inline PositionRecords& Current() { return *static_cast<PositionRecords*>(platform::ThreadPointer(CurrentSlot)); }
+#else
+extern thread_local constinit PositionRecords CurrentRecords;
+inline PositionRecords& Current() { return CurrentRecords; }
+#endif
+// A thread other than the main one takes `records` as its position, for its life.
+void UseThreadRecords(PositionRecords& records);
 
 // ---- the per-ply stack ----------------------------------------------------------
 // With the position, the state a search thread needs of its own, one row per ply.
@@ -160,15 +170,15 @@ inline constexpr MoveList (&MoveLists)[PlyRows] = Stack.moveLists;
 extern thread_local constinit int32_t StackHighWater;
 
 // The row of the per-ply stack (and of the search's per-ply tables) for a ply.
-inline int PlyRow() { return Current.row; }
-inline int RowOf(int ply) { return ply + (Current.row - Current.ply); }
+inline int PlyRow() { return Current().row; }
+inline int RowOf(int ply) { return ply + (Current().row - Current().ply); }
 
-inline int SideToMove() { return static_cast<int>(Current.now.flags & BlackToMove); }
+inline int SideToMove() { return static_cast<int>(Current().now.flags & BlackToMove); }
 inline int SlotSide(int slot) { return slot > BlackSlotOffset ? 1 : 0; }
 constexpr uint64_t SquareBit(int square) { return uint64_t{1} << (square - 1); }
-inline uint64_t Occupied() { return Current.now.colourMask[0] | Current.now.colourMask[1]; }
+inline uint64_t Occupied() { return Current().now.colourMask[0] | Current().now.colourMask[1]; }
 inline int KingSlot(int side) { return side ? BlackKingSlot : WhiteKingSlot; }
-inline int KingSquare(int side) { return Current.pieceTable[KingSlot(side)].square; }
+inline int KingSquare(int side) { return Current().pieceTable[KingSlot(side)].square; }
 
 // Marks plies up to `ply` as possibly written (for the next reset to clear).
 inline void TouchPly(int ply) {

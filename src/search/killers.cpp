@@ -44,8 +44,8 @@ void UpdateKillersPv(const Move& m) { ShiftIntoKillers(m); }
 void UpdateKillersRoot(const Move& m) {
     const Move* killers = KillerMoves[position::PlyRow()];
     if (!DiffersInEveryByte(m, killers[0]) && !DiffersInEveryByte(m, killers[1])) return;
-    const int occupant = Current.board[m.to];
-    if (occupant != 0 && IsEvenTrade(Current.pieceTable[occupant].kind, Current.pieceTable[m.slot].kind)) return;
+    const int occupant = Current().board[m.to];
+    if (occupant != 0 && IsEvenTrade(Current().pieceTable[occupant].kind, Current().pieceTable[m.slot].kind)) return;
     ShiftIntoKillers(m);
 }
 
@@ -55,12 +55,12 @@ void UpdateKillersQuiescence(const Move& m) {
                          DiffersInEveryByte(m, killers[1]);
     if (!differs) return;
     // An empty destination (en passant) has kind 0 and is never an even trade.
-    if (IsEvenTrade(Current.pieceTable[Current.board[m.to]].kind, Current.pieceTable[m.slot].kind)) return;
+    if (IsEvenTrade(Current().pieceTable[Current().board[m.to]].kind, Current().pieceTable[m.slot].kind)) return;
     ShiftIntoKillers(m);
 }
 
 void AddHistory(const Move& m, int32_t amount) {
-    int32_t& counter = HistoryTable[position::PlyRow()][Current.pieceTable[m.slot].kind][m.to];
+    int32_t& counter = HistoryTable[position::PlyRow()][Current().pieceTable[m.slot].kind][m.to];
     const int64_t sum = static_cast<int64_t>(counter) + amount;
     counter = sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
 }

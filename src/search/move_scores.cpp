@@ -50,8 +50,8 @@ ScoreContext PrepareScores(const hash::HashMoveBytes& hashMove) {
     c.them = c.us ^ 1;
     c.king = KingSquare(c.them);
     c.occupied = Occupied();
-    const uint64_t ours = Current.now.colourMask[c.us];
-    for (int k = Pawn; k <= King; ++k) c.ourKinds[k] = Current.now.kindMask[k] & ours;
+    const uint64_t ours = Current().now.colourMask[c.us];
+    for (int k = Pawn; k <= King; ++k) c.ourKinds[k] = Current().now.kindMask[k] & ours;
     c.lineMen = (BishopMask[c.king] | RookMask[c.king]) & ours;
     c.discoverers = 0;
     uint64_t snipers = (BishopMask[c.king] & (c.ourKinds[Bishop] | c.ourKinds[Queen])) |
@@ -93,13 +93,13 @@ inline bool LineOpened(const ScoreContext& c, int slot, int from, int to) {
     if (c.discoverers & fromBit) {
         // The slider behind sees the king unless the man stays between them, where
         // it checks only if it slides along the line itself.
-        return (c.discoveryLine[d] & toBit) ? SlidesAlong(Current.pieceTable[slot].kind, d) : true;
+        return (c.discoveryLine[d] & toBit) ? SlidesAlong(Current().pieceTable[slot].kind, d) : true;
     }
     const uint64_t blockers = RayMask[c.king][d] & ((c.occupied & ~fromBit) | toBit);
     if (!blockers) return false;
     const int first = NearestOnRay(d, blockers);
-    const int occupant = first == to ? slot : Current.board[first];
-    return SlotSide(occupant) == c.us && SlidesAlong(Current.pieceTable[occupant].kind, d);
+    const int occupant = first == to ? slot : Current().board[first];
+    return SlotSide(occupant) == c.us && SlidesAlong(Current().pieceTable[occupant].kind, d);
 }
 
 inline int16_t Score(const ScoreContext& c, const Move& m) {
@@ -108,13 +108,13 @@ inline int16_t Score(const ScoreContext& c, const Move& m) {
     if (position::SameMove(m, KillerMoves[position::PlyRow()][1])) return SecondKillerScore;
 
     const int colour = c.us;
-    const int kind = Current.pieceTable[m.slot].kind;
-    const int from = Current.pieceTable[m.slot].square;
-    const int victim = Current.pieceTable[Current.board[m.to]].value;
+    const int kind = Current().pieceTable[m.slot].kind;
+    const int from = Current().pieceTable[m.slot].square;
+    const int victim = Current().pieceTable[Current().board[m.to]].value;
     const int16_t base = static_cast<int16_t>(victim + TableTerm(kind, colour, from, m.to));
 
     int16_t score = base;
-    if (Thread.depthMark >= HistoryMinDepthMark) {
+    if (Thread().depthMark >= HistoryMinDepthMark) {
         int32_t h = HistoryTable[position::PlyRow()][kind][m.to];
         if (h > HistoryCap) h = HistoryCap;
         score = static_cast<int16_t>((h + base) / HistoryDivisor);
@@ -129,8 +129,8 @@ inline int16_t Score(const ScoreContext& c, const Move& m) {
 inline int16_t CaptureScore(const Move& m, int colour) {
     if (position::SameMove(m, KillerMoves[position::PlyRow()][0])) return FirstKillerScore;
     if (position::SameMove(m, KillerMoves[position::PlyRow()][1])) return SecondKillerScore;
-    const position::PieceRecord& mover = Current.pieceTable[m.slot];
-    const int victim = Current.pieceTable[Current.board[m.to]].value;
+    const position::PieceRecord& mover = Current().pieceTable[m.slot];
+    const int victim = Current().pieceTable[Current().board[m.to]].value;
     return static_cast<int16_t>((victim - mover.value) / TradeDivisor + victim +
                                 TableTerm(mover.kind, colour, mover.square, m.to));
 }

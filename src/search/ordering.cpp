@@ -25,7 +25,7 @@ void Park(MoveOrder& order, int i) {
 }  // namespace
 
 void OrderMoves() {
-    ScoreMoves(Thread.hashMove);
+    ScoreMoves(Thread().hashMove);
     SortMoves(1, MoveLists[position::PlyRow()].count);
 }
 
@@ -44,7 +44,7 @@ void OrderMovesLazily(MoveOrder& order) {
     position::MoveList& list = MoveLists[position::PlyRow()];
     const int n = list.count;
     StartSort(order.ranges, 1, n);
-    order.hashMove = Thread.hashMove;
+    order.hashMove = Thread().hashMove;
     order.parked = 0;
     order.scored = false;
     for (int i = n; i >= 1; --i) {

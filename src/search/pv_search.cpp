@@ -26,8 +26,8 @@ inline int16_t IidDepth(int16_t depth) {
 // above 1, late in the tree (`late`) or when its history is empty.
 inline bool Reducible(const position::Move& m, bool first, bool late, int16_t depth) {
     using namespace position;
-    return !first && m.promo == NoPromotion && Current.board[m.to] == 0 && depth > 1 &&
-           (late || HistoryTable[position::PlyRow()][Current.pieceTable[m.slot].kind][m.to] == 0);
+    return !first && m.promo == NoPromotion && Current().board[m.to] == 0 && depth > 1 &&
+           (late || HistoryTable[position::PlyRow()][Current().pieceTable[m.slot].kind][m.to] == 0);
 }
 
 // The move loop's loads of the children's table lines, moves taken from the top of
@@ -54,7 +54,7 @@ struct ChildLoads {
 
     // After the make and the check test, the child to be searched `depth` - 1 deep.
     [[gnu::always_inline]] void AfterMake(int i, int16_t depth) const {
-        if (i != n || (depth > 1) != (quietDepth > 1)) PrefetchChild(position::Current.positionKey, depth);
+        if (i != n || (depth > 1) != (quietDepth > 1)) PrefetchChild(position::Current().positionKey, depth);
     }
 };
 
@@ -68,9 +68,9 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeK
     // ---- node entry ----------------------------------------------------------------
     if (!EnterNode<true>()) return 0;
     const int32_t fromRoot = PliesFromRoot();
-    if (fromRoot > Thread.selDepth) Thread.selDepth = fromRoot;
+    if (fromRoot > Thread().selDepth) Thread().selDepth = fromRoot;
 
-    if (Current.now.halfmoveClock >= 100 || IsRepetition()) return 0;
+    if (Current().now.halfmoveClock >= 100 || IsRepetition()) return 0;
     if (depth <= 0) return Quiescence(alpha, beta, isPv);
     if (AtStackBound()) return StaticValue();
 
@@ -80,9 +80,9 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeK
         return cut;
     }
 
-    Thread.hashMove.slot = NoMoveSlot;
+    Thread().hashMove.slot = NoMoveSlot;
     const hash::ProbeResult probe = hash::ProbeHash(depth, alpha, beta);
-    if (probe.move.slot != hash::NoMoveByte) Thread.hashMove = probe.move;
+    if (probe.move.slot != hash::NoMoveByte) Thread().hashMove = probe.move;
     if (probe.score != hash::HashMiss && !isPv) return probe.score;
     const bool noNull = probe.hint == hash::HintNoNullMove;
 
@@ -142,7 +142,7 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeK
     }
 
     // ---- internal iterative deepening for a move to try first ----------------------------
-    if (Thread.hashMove.slot == NoMoveSlot && depth >= IidMinDepth && isPv && alpha + 1 >= beta) {
+    if (Thread().hashMove.slot == NoMoveSlot && depth >= IidMinDepth && isPv && alpha + 1 >= beta) {
         const int16_t inner = IidDepth(depth);
         child.count = 0;
         const int16_t v = PvSearch(inner, alpha, beta, child, {false, inCheck, isPv}, parentMoveCount);
@@ -154,7 +154,7 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeK
         }
         if (child.count > 0) {
             const PvMove& first = child.moves[0];
-            Thread.hashMove = hash::HashMoveBytes{static_cast<uint8_t>(Current.board[first.from]), first.to, first.promo};
+            Thread().hashMove = hash::HashMoveBytes{static_cast<uint8_t>(Current().board[first.from]), first.to, first.promo};
         }
     }
 
@@ -177,11 +177,11 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeK
     // Sorted by ascending score: the best-ordered move is the last.
     for (int i = n; i >= 1; --i) {
         const Move m = OrderedMove(order, i);
-        const int from = Current.pieceTable[m.slot].square;
+        const int from = Current().pieceTable[m.slot].square;
         const int to = m.to;
-        const int kindMoved = Current.pieceTable[m.slot].kind;
+        const int kindMoved = Current().pieceTable[m.slot].kind;
         depth = baseDepth;
-        const bool capture = Current.board[to] != 0;
+        const bool capture = Current().board[to] != 0;
         const bool fullCheckTest = NeedsFullCheckTest(kindMoved, from, to, capture);
         const bool late = fromRoot > ReductionMinPlies && (!raised || alpha + 1 >= beta);
         const bool reducible = Reducible(m, i == n, late, depth);
@@ -193,7 +193,7 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeK
         const bool reduced = reducible && !check;
         if (reduced) --depth;
         const bool childNull = !capture && !check;
-        if (check && !raised && fromRoot < Thread.depthMark + CheckExtensionPlies) ++depth;
+        if (check && !raised && fromRoot < Thread().depthMark + CheckExtensionPlies) ++depth;
         loads.AfterMake(i, depth);
 
         int16_t v = SearchChild(static_cast<int16_t>(depth - 1), alpha, beta, child, {childNull, check, isPv},

@@ -15,7 +15,7 @@ int16_t Quiescence(int16_t alpha, int16_t beta, bool isPv) {
     using namespace position;
 
     if (Aborting()) return 0;
-    if ((Thread.nodes & PollMask) == 0) {
+    if ((Thread().nodes & PollMask) == 0) {
         if (!PollInput()) {
             StopAtLimit();
             return 0;
@@ -23,12 +23,12 @@ int16_t Quiescence(int16_t alpha, int16_t beta, bool isPv) {
         ReportQuiescenceProgress();
     }
     if (NodeLimitReached()) return 0;
-    ++Thread.nodes;
+    ++Thread().nodes;
 
     // Stand pat; the evaluation is skipped when material alone lies far enough
     // outside the window for no positional term ever seen to bring it back.
-    const int material = SideToMove() == 0 ? Current.now.material : -Current.now.material;
-    const int margin = eval::LazyEvalMargin;
+    const int material = SideToMove() == 0 ? Current().now.material : -Current().now.material;
+    const int margin = eval::LazyEvalMargin();
     int16_t standPat;
     if (material - margin >= beta)
         standPat = beta;
@@ -52,7 +52,7 @@ int16_t Quiescence(int16_t alpha, int16_t beta, bool isPv) {
     bool raised = false;
     for (int i = n; i >= 1; --i) {
         const Move m = list.moves[i];
-        MakeCapture(Current.pieceTable[m.slot].square, m.to, PromotionArg(m));
+        MakeCapture(Current().pieceTable[m.slot].square, m.to, PromotionArg(m));
         int16_t v;
         if (!isPv || !raised) {
             v = Negate(Quiescence(Negate(beta), Negate(alpha), isPv));

@@ -10,13 +10,13 @@ namespace search {
 // start would fall before the first ply of the record, nothing is compared at all.
 bool IsRepetition() {
     using namespace position;
-    const int last = Current.ply - 2;
+    const int last = Current().ply - 2;
     if (last < 1) return false;
-    const int first = last - Current.now.halfmoveClock;
+    const int first = last - Current().now.halfmoveClock;
     if (first < 1) return false;
-    const uint64_t* keys = KeyHistory + (Current.row - Current.ply);
+    const uint64_t* keys = KeyHistory + (Current().row - Current().ply);
     for (int i = first; i <= last - 1; ++i) {
-        if (keys[i] == Current.positionKey) return true;
+        if (keys[i] == Current().positionKey) return true;
     }
     return false;
 }

@@ -16,9 +16,9 @@ namespace search {
 namespace {
 
 // The nodes of every thread of the search.
-uint64_t SearchedNodes() { return Thread.nodes + HelperNodes(); }
+uint64_t SearchedNodes() { return Thread().nodes + HelperNodes(); }
 
-int32_t ElapsedMs() { return static_cast<int32_t>(platform::ClockMs() - Thread.infoStartTime); }
+int32_t ElapsedMs() { return static_cast<int32_t>(platform::ClockMs() - Thread().infoStartTime); }
 
 // The division by the milliseconds comes first, so the remainder is lost.
 int64_t NodesPerSecond(int32_t elapsed) { return static_cast<int64_t>(SearchedNodes()) / elapsed * 1000; }
@@ -37,8 +37,8 @@ void AppendSpeedAndFill(std::string& text, int32_t elapsed) {
 }
 
 void AppendDepths(std::string& text) {
-    text.append("info depth ").append(std::to_string(Thread.iterationDepth));
-    text.append(" seldepth ").append(std::to_string(Thread.selDepth));
+    text.append("info depth ").append(std::to_string(Thread().iterationDepth));
+    text.append(" seldepth ").append(std::to_string(Thread().selDepth));
 }
 
 void AppendCurrentMove(std::string& text, int moveNumber, const char* moveText) {
@@ -60,34 +60,34 @@ void AppendVariation(std::string& text, const std::string& variation) {
     text.append(" pv ").append(variation, 0, variation.find_last_not_of(' ') + 1);
 }
 
-bool DueForProgress(uint64_t now) { return static_cast<int64_t>(now - Thread.lastInfoTime) >= ProgressIntervalMs; }
+bool DueForProgress(uint64_t now) { return static_cast<int64_t>(now - Thread().lastInfoTime) >= ProgressIntervalMs; }
 
 }  // namespace
 
 // Helper threads report nothing.
 void ReportProgress(uint64_t now) {
-    if (!Thread.isMain || !DueForProgress(now)) return;
+    if (!Thread().isMain || !DueForProgress(now)) return;
     const std::string text =
-        FormatSearchInfo(Thread.rootMoveCount - Thread.rootMoveIndex + 1, PlyMoveText[position::RowOf(hash::SearchGeneration)]);
+        FormatSearchInfo(Thread().rootMoveCount - Thread().rootMoveIndex + 1, PlyMoveText[position::RowOf(hash::SearchGeneration)]);
     if (text.empty()) return;
     platform::WriteLine(text);
-    Thread.lastInfoTime = now;
+    Thread().lastInfoTime = now;
 }
 
 void ReportQuiescenceProgress() {
-    if (!Thread.isMain || !DueForProgress(platform::ClockMs())) return;
+    if (!Thread().isMain || !DueForProgress(platform::ClockMs())) return;
     platform::WriteLine(FormatQuiescenceInfo());
-    Thread.lastInfoTime = platform::ClockMs();
+    Thread().lastInfoTime = platform::ClockMs();
 }
 
 void ReportVariation(const PvLine& line, int16_t score, int moveNumber, const char* moveText) {
-    if (!Thread.isMain) return;
+    if (!Thread().isMain) return;
     const std::string variation = VariationText(line);
     // The same variation, or a beginning of it, has been reported already.
-    if (Thread.tables->lastPvText.size() >= variation.size() && Thread.tables->lastPvText.compare(0, variation.size(), variation) == 0) return;
-    Thread.tables->lastPvText = variation;
+    if (Thread().tables->lastPvText.size() >= variation.size() && Thread().tables->lastPvText.compare(0, variation.size(), variation) == 0) return;
+    Thread().tables->lastPvText = variation;
     platform::WriteLine(FormatPvInfo(variation, score, moveNumber, moveText));
-    Thread.tables->pvFirstMove = variation.substr(0, 5);
+    Thread().tables->pvFirstMove = variation.substr(0, 5);
 }
 
 void ReportMultiPvLine(const PvLine& line, int16_t score, int index) {

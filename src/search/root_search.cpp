@@ -27,7 +27,7 @@ void SetRootMoveText(int from, int to, uint8_t promo) {
 // Principal-variation lines are printed from the third iteration of the game's
 // first search on (DepthMark starts at the root's ply). A MultiPV search reports
 // its lines together, once each iteration is done.
-inline bool ReportsVariations() { return Thread.depthMark > 2 && ActiveLimits.multiPv <= 1; }
+inline bool ReportsVariations() { return Thread().depthMark > 2 && ActiveLimits.multiPv <= 1; }
 
 // Leaves in the list only the root moves "searchmoves" names.
 void KeepRootChoices(position::MoveList& list) {
@@ -35,7 +35,7 @@ void KeepRootChoices(position::MoveList& list) {
     int kept = 0;
     for (int i = 1; i <= list.count; ++i) {
         const position::Move& m = list.moves[i];
-        if (AllowsRootMove(limits, position::Current.pieceTable[m.slot].square, m.to, m.promo)) list.moves[++kept] = m;
+        if (AllowsRootMove(limits, position::Current().pieceTable[m.slot].square, m.to, m.promo)) list.moves[++kept] = m;
     }
     list.count = kept;
 }
@@ -52,7 +52,7 @@ position::MoveList* PrepareRootMoves(int16_t& depth) {
         ++depth;
     else if (list.count > 1)
         OrderMoves();
-    Thread.rootMoveCount = list.count;
+    Thread().rootMoveCount = list.count;
     return &list;
 }
 
@@ -64,21 +64,21 @@ void ReportLine(const PvLine& line, int16_t score, int moveNumber) {
 // loads of the child's table lines. True when the move gives check.
 bool EnterRootMove(const position::Move& m, int i, int16_t depth) {
     using namespace position;
-    const int from = Current.pieceTable[m.slot].square;
-    Thread.rootMoveIndex = i;
+    const int from = Current().pieceTable[m.slot].square;
+    Thread().rootMoveIndex = i;
     SetRootMoveText(from, m.to, m.promo);
     ReportProgress(platform::ClockMs());
-    const bool fullCheckTest = NeedsFullCheckTest(Current.pieceTable[m.slot].kind, from, m.to, Current.board[m.to] != 0);
+    const bool fullCheckTest = NeedsFullCheckTest(Current().pieceTable[m.slot].kind, from, m.to, Current().board[m.to] != 0);
     MakeMove(from, m.to, PromotionArg(m));
-    PrefetchChild(Current.positionKey, depth);
+    PrefetchChild(Current().positionKey, depth);
     return MoveGaveCheck(fullCheckTest, from, m.to);
 }
 
 // Only the move of the table is wanted here; shallower records may still have one.
 void ProbeForRootMove(int16_t depth, int16_t alpha, int16_t beta) {
-    for (int16_t shallower = 1; shallower <= 3 && Thread.hashMove.slot == position::NoMoveSlot; ++shallower) {
+    for (int16_t shallower = 1; shallower <= 3 && Thread().hashMove.slot == position::NoMoveSlot; ++shallower) {
         const hash::ProbeResult probe = hash::ProbeHash(static_cast<int16_t>(depth - shallower), alpha, beta);
-        if (probe.move.slot != hash::NoMoveByte) Thread.hashMove = probe.move;
+        if (probe.move.slot != hash::NoMoveByte) Thread().hashMove = probe.move;
     }
 }
 
@@ -88,7 +88,7 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, boo
     using namespace position;
 
     if (!EnterNode<false>()) return 0;
-    if ((Thread.nodes & RootReportMask) == 0) ReportProgress(platform::ClockMs());
+    if ((Thread().nodes & RootReportMask) == 0) ReportProgress(platform::ClockMs());
 
     int16_t cut;
     if (MateDistanceCut(PliesFromRoot(), alpha, beta, cut)) return cut;
@@ -96,7 +96,7 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, boo
     if (depth <= 0) return Quiescence(alpha, beta, false);
 
     const int16_t originalAlpha = alpha;
-    Thread.hashMove.slot = NoMoveSlot;
+    Thread().hashMove.slot = NoMoveSlot;
     const int16_t entryDepth = depth;
     InCheckAtPly[position::PlyRow()] = inCheck;
     if (depth > 3) ProbeForRootMove(depth, alpha, beta);
@@ -116,12 +116,12 @@ int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, boo
     // fallback when this iteration is cut short or fails low.
     line.moves[0].to = list.moves[1].to;
     line.moves[0].promo = list.moves[1].promo;
-    line.moves[0].from = static_cast<uint8_t>(Current.pieceTable[list.moves[1].slot].square);
+    line.moves[0].from = static_cast<uint8_t>(Current().pieceTable[list.moves[1].slot].square);
 
     PvLine child;
     for (int i = n; i >= 1; --i) {
         const Move m = list.moves[i];
-        const int from = Current.pieceTable[m.slot].square;
+        const int from = Current().pieceTable[m.slot].square;
         depth = baseDepth;
         const bool check = EnterRootMove(m, i, baseDepth);
 
@@ -161,7 +161,7 @@ int RootSearchMultiPv(int16_t depth, int count, PvLine* lines, int16_t* scores, 
     using namespace position;
 
     if (!EnterNode<false>()) return 0;
-    Thread.hashMove.slot = NoMoveSlot;
+    Thread().hashMove.slot = NoMoveSlot;
     InCheckAtPly[position::PlyRow()] = inCheck;
     if (depth > 3) ProbeForRootMove(depth, -ScoreLimit, ScoreLimit);
     MoveList* const moves = PrepareRootMoves(depth);
@@ -173,7 +173,7 @@ int RootSearchMultiPv(int16_t depth, int count, PvLine* lines, int16_t* scores, 
     PvLine child;
     for (int i = n; i >= 1; --i) {
         const Move m = list.moves[i];
-        const int from = Current.pieceTable[m.slot].square;
+        const int from = Current().pieceTable[m.slot].square;
         const bool check = EnterRootMove(m, i, depth);
         // Until the best `count` are found every move above `low` gets its exact
         // score; then a move needs one only when it beats the last of them (a scout

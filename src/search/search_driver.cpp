@@ -36,7 +36,7 @@ std::string TextOf(const PvMove& m) { return position::MoveText(m.from, m.to, m.
 // starts with `best`; empty otherwise. The driver's own line can hold fewer moves (an
 // iteration cut short keeps only its first), but the client ponders on what it saw.
 std::string ShownReply(std::string_view best) {
-    const std::string& shown = Thread.tables->lastPvText;
+    const std::string& shown = Thread().tables->lastPvText;
     if (best.empty() || !shown.starts_with(best) || shown.size() <= best.size() + 1 || shown[best.size()] != ' ')
         return std::string();
     const size_t start = best.size() + 1;
@@ -62,7 +62,7 @@ bool ProvesMate(int16_t score, int32_t moves) {
 }
 
 bool Allowed(const Limits& limits, const position::Move& m) {
-    return AllowsRootMove(limits, position::Current.pieceTable[m.slot].square, m.to, m.promo);
+    return AllowsRootMove(limits, position::Current().pieceTable[m.slot].square, m.to, m.promo);
 }
 
 // The root moves the search may choose from: the legal ones, narrowed by searchmoves.
@@ -76,7 +76,7 @@ int CountRootChoices(const Limits& limits) {
 // One MultiPV iteration, its lines reported best first. False, with the last
 // complete iteration's lines kept, when the search stopped before this one was done.
 bool SearchMultiPv(int16_t depth, int count) {
-    ThreadTables& t = *Thread.tables;
+    ThreadTables& t = *Thread().tables;
     PvLine* const fresh = t.freshLines;
     int16_t* const scores = t.freshScores;
     // A window from a little under the last line's score to a little over the first
@@ -96,8 +96,8 @@ bool SearchMultiPv(int16_t depth, int count) {
         t.multiPvScores[j] = scores[j];
         ReportMultiPvLine(fresh[j], scores[j], j + 1);
     }
-    Thread.tables->lastPvText = VariationText(fresh[0]);
-    Thread.tables->pvFirstMove = Thread.tables->lastPvText.substr(0, 5);
+    Thread().tables->lastPvText = VariationText(fresh[0]);
+    Thread().tables->pvFirstMove = Thread().tables->lastPvText.substr(0, 5);
     return true;
 }
 
@@ -116,13 +116,13 @@ Limits WithStrength(const Limits& asked) {
 // The weaker player's pick among the lines of the last complete iteration becomes
 // the line the answer is taken from.
 void ChooseWeakerLine(const Limits& limits, PvLine& line) {
-    ThreadTables& t = *Thread.tables;
+    ThreadTables& t = *Thread().tables;
     if (t.multiPvCount == 0) return;
     uint64_t seed = limits.seed;
     const int pick = ChooseCandidate(t.multiPvScores, t.multiPvCount, limits.elo, seed);
     line = t.multiPvLines[pick];
-    Thread.tables->lastPvText = VariationText(line);
-    Thread.tables->pvFirstMove = Thread.tables->lastPvText.substr(0, 5);
+    Thread().tables->lastPvText = VariationText(line);
+    Thread().tables->pvFirstMove = Thread().tables->lastPvText.substr(0, 5);
 }
 
 // A helper that completed a deeper iteration than the main thread gives the answer:
@@ -133,7 +133,7 @@ void AnswerFromDeeperHelper(int completedDepth, PvLine& line) {
     int depth;
     if (!DeeperHelperLine(completedDepth, deeper, score, depth)) return;
     line = deeper;
-    Thread.iterationDepth = depth;
+    Thread().iterationDepth = depth;
     const std::string first = TextOf(line.moves[0]);
     ReportVariation(line, score, 1, first.c_str());
 }
@@ -145,9 +145,9 @@ Result SearchDriver(const Limits& asked) {
     const Limits limits = WithStrength(asked);
 
     // ---- preparation ----------------------------------------------------------------
-    hash::SearchGeneration = Current.ply;
-    Thread.infoStartTime = platform::ClockMs();
-    Thread.depthMark = Current.ply;
+    hash::SearchGeneration = Current().ply;
+    Thread().infoStartTime = platform::ClockMs();
+    Thread().depthMark = Current().ply;
     int16_t alpha = -ScoreLimit, beta = ScoreLimit;
     ActiveLimits = limits;
     Stopping = StopReason::None;
@@ -157,17 +157,17 @@ Result SearchDriver(const Limits& asked) {
     Control.timeBudget = AllocateTime(limits, SideToMove());
     Control.firstIterationLimit =
         FirstIterationHardLimit(limits, SideToMove(), static_cast<int32_t>(Control.timeBudget));
-    Control.startTime = Thread.infoStartTime;
-    Thread.lastInfoTime = Thread.infoStartTime;
+    Control.startTime = Thread().infoStartTime;
+    Thread().lastInfoTime = Thread().infoStartTime;
     int32_t iteration = 0;
     int32_t completedDepth = 0;
-    Thread.nodes = 0;
+    Thread().nodes = 0;
     platform::ConsoleSetup();
     InCheckAtPly[position::PlyRow()] = KingAttacked(SideToMove());
-    Thread.tables->lastPvText.clear();
+    Thread().tables->lastPvText.clear();
     // A stale one must never name the move to play.
-    Thread.tables->pvFirstMove.clear();
-    Thread.tables->multiPvCount = 0;
+    Thread().tables->pvFirstMove.clear();
+    Thread().tables->multiPvCount = 0;
     PrepareStackBound();
 
     PvLine line;
@@ -180,21 +180,21 @@ Result SearchDriver(const Limits& asked) {
     const bool multiPv = limits.multiPv > 1 && lines > 0;
     while (multiPv) {
         ++iteration;
-        Thread.iterationDepth = iteration;
-        Thread.selDepth = 0;
+        Thread().iterationDepth = iteration;
+        Thread().selDepth = 0;
         const bool complete = SearchMultiPv(static_cast<int16_t>(iteration), lines);
         Control.firstIterationDone = true;
-        if (complete || Thread.tables->multiPvCount > 0) line = Thread.tables->multiPvLines[0];
+        if (complete || Thread().tables->multiPvCount > 0) line = Thread().tables->multiPvLines[0];
         if (!complete) break;
-        ++Thread.depthMark;
-        if (Thread.depthMark - hash::SearchGeneration >= PlyLimit - 1) break;
+        ++Thread().depthMark;
+        if (Thread().depthMark - hash::SearchGeneration >= PlyLimit - 1) break;
         if (limits.depth > 0 && iteration == limits.depth) break;
-        if (ProvesMate(Thread.tables->multiPvScores[0], limits.mate)) break;
+        if (ProvesMate(Thread().tables->multiPvScores[0], limits.mate)) break;
     }
     while (!multiPv) {
         ++iteration;
-        Thread.iterationDepth = iteration;
-        Thread.selDepth = 0;
+        Thread().iterationDepth = iteration;
+        Thread().selDepth = 0;
         line.count = 0;
         const int16_t v = RootSearch(static_cast<int16_t>(iteration), alpha, beta, line, InCheckAtPly[position::PlyRow()]);
         Control.firstIterationDone = true;
@@ -209,10 +209,10 @@ Result SearchDriver(const Limits& asked) {
         } else {
             alpha = static_cast<int16_t>(v - AspirationMargin);
             beta = static_cast<int16_t>(v + AspirationMargin);
-            ++Thread.depthMark;
+            ++Thread().depthMark;
         }
 
-        if (Thread.depthMark - hash::SearchGeneration >= PlyLimit - 1) break;
+        if (Thread().depthMark - hash::SearchGeneration >= PlyLimit - 1) break;
         if (Aborting()) break;
         if (limits.depth > 0 && iteration == limits.depth) break;
         if (NodeLimitReached()) break;
@@ -228,7 +228,7 @@ Result SearchDriver(const Limits& asked) {
     result.reason = Stopping;
     // A first iteration cut short by its hard limit proves nothing about its moves
     // but the one it reported.
-    const bool unsearched = Control.firstIterationCutShort && Thread.tables->pvFirstMove.empty();
+    const bool unsearched = Control.firstIterationCutShort && Thread().tables->pvFirstMove.empty();
     if (line.moves[0].from == NoLineSquare || unsearched) {
         // The line never received a move: no legal move at all, or the search was
         // stopped before its first root move. Answer with the first legal move then.
@@ -241,7 +241,7 @@ Result SearchDriver(const Limits& asked) {
         int first = 1;
         while (first < list.count && !Allowed(limits, list.moves[first])) ++first;
         const Move& m = list.moves[first];
-        result.from = Current.pieceTable[m.slot].square;
+        result.from = Current().pieceTable[m.slot].square;
         result.to = m.to;
         result.promotion = PromotionArg(m);
         result.bestMove = result.recordText = MoveText(result.from, m.to, m.promo);
@@ -253,7 +253,7 @@ Result SearchDriver(const Limits& asked) {
     result.to = line.moves[0].to;
     result.promotion = PromotionArg(line.moves[0].promo);
     // The move last reported to the interface is the one that counts.
-    const std::string& reported = Thread.tables->pvFirstMove;
+    const std::string& reported = Thread().tables->pvFirstMove;
     if (!reported.empty() && reported != best) {
         best = reported;
         int reportedFrom, reportedTo, reportedPromotion;

@@ -22,7 +22,7 @@
 namespace search {
 
 inline bool NodeLimitReached() {
-    return ActiveLimits.nodes > 0 && Thread.nodes >= static_cast<uint64_t>(ActiveLimits.nodes);
+    return ActiveLimits.nodes > 0 && Thread().nodes >= static_cast<uint64_t>(ActiveLimits.nodes);
 }
 
 // A child's score is worthless once the search is unwinding.
@@ -34,14 +34,14 @@ inline bool Unwinding() { return Aborting() || NodeLimitReached(); }
 template <bool reportAtPoll>
 inline bool EnterNode() {
     if (Aborting() || NodeLimitReached()) return false;
-    if ((Thread.nodes & PollMask) == 0) {
+    if ((Thread().nodes & PollMask) == 0) {
         if (!PollInput()) {
             StopAtLimit();
             return false;
         }
         if (reportAtPoll) ReportProgress(platform::ClockMs());
     }
-    ++Thread.nodes;
+    ++Thread().nodes;
     return true;
 }
 
@@ -87,8 +87,8 @@ inline int16_t Evaluation() { return Aborting() ? 0 : eval::Evaluate(); }
 // Material plus position, from the side to move's point of view.
 inline int16_t StaticValue() {
     const int e = Evaluation();
-    return static_cast<int16_t>(position::SideToMove() == 0 ? e + position::Current.now.material
-                                                            : e - position::Current.now.material);
+    return static_cast<int16_t>(position::SideToMove() == 0 ? e + position::Current().now.material
+                                                            : e - position::Current().now.material);
 }
 
 // Marks the rows up to the search margin for the next reset and arms the bound.
@@ -100,7 +100,7 @@ bool StackBoundReached();
 // True when the node at the current ply must answer with its static value instead
 // of making a move. One compare on the usual path.
 inline bool AtStackBound() {
-    return position::PlyRow() >= Thread.plyWatermark && StackBoundReached();
+    return position::PlyRow() >= Thread().plyWatermark && StackBoundReached();
 }
 
 // line := the move followed by the child's line, cut at the line's capacity.

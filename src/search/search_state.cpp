@@ -12,7 +12,20 @@ InputPump PumpInput = nullptr;
 int32_t PlyLimit = PlyLimitDefault;
 
 ThreadTables MainTables;
-thread_local constinit ThreadState Thread;
+#if TORVANELL_SLOT_RECORDS
+namespace {
+ThreadState MainState;
+}  // namespace
+platform::ThreadSlot ThreadStateSlot = [] {
+    const platform::ThreadSlot slot = platform::NewThreadSlot();
+    platform::SetThreadPointer(slot, &MainState);
+    return slot;
+}();
+void UseThreadState(ThreadState& state) { platform::SetThreadPointer(ThreadStateSlot, &state); }
+#else
+thread_local constinit ThreadState ThreadRecords;
+void UseThreadState(ThreadState&) {}
+#endif
 PlyTables Rows;
 
 void ClearPlyTables(int highest) {

@@ -98,7 +98,15 @@ struct ThreadState {
     bool isMain = true;
     ThreadTables* tables = &MainTables;
 };
-extern thread_local constinit ThreadState Thread;
+#if TORVANELL_SLOT_RECORDS
+extern platform::ThreadSlot ThreadStateSlot;
+inline ThreadState& Thread() { return *static_cast<ThreadState*>(platform::ThreadPointer(ThreadStateSlot)); }
+#else
+extern thread_local constinit ThreadState ThreadRecords;
+inline ThreadState& Thread() { return ThreadRecords; }
+#endif
+// A thread other than the main one takes `state` as its own, for its life.
+void UseThreadState(ThreadState& state);
 
 // The per-ply tables of every thread, by row (position::RowOf).
 struct PlyTables {
@@ -120,6 +128,6 @@ inline constexpr int32_t (&HistoryTable)[position::PlyRows][7][65] = Rows.histor
 void ClearPlyTables(int highest);
 
 // Plies from the root of the search to the current position.
-inline int32_t PliesFromRoot() { return position::Current.ply - hash::SearchGeneration; }
+inline int32_t PliesFromRoot() { return position::Current().ply - hash::SearchGeneration; }
 
 }  // namespace search

@@ -49,6 +49,7 @@ struct Pool {
     bool closing = false;
     RootCopy root;
     std::vector<std::unique_ptr<Helper>> helpers;
+    std::atomic<uint64_t> mainNodes{0};
     // The deepest iteration a helper completed in this search, with its line.
     std::atomic<int> completedDepth{0};
     PvLine completedLine;
@@ -68,28 +69,28 @@ thread_local Helper* OwnHelper = nullptr;
 void TakeRoot(int index, const RootCopy& root) {
     using namespace position;
     const int base = HelperBaseRow(index);
-    Current = root.position;
-    Current.row = base + HelperKeyRows - 1;
+    Current() = root.position;
+    Current().row = base + HelperKeyRows - 1;
     // The repetition test looks back as far as the clock; the rows hold this many
     // plies, and a clock at least this high still reads as the fifty-move draw.
     constexpr int32_t ClockCap = HelperKeyRows - 3;
-    if (Current.now.halfmoveClock > ClockCap) Current.now.halfmoveClock = ClockCap;
+    if (Current().now.halfmoveClock > ClockCap) Current().now.halfmoveClock = ClockCap;
     for (int k = 0; k < root.keyCount; ++k) {
-        KeyHistory[Current.row - k] = root.keys[k];
-        PawnKeyHistory[Current.row - k] = root.pawnKeys[k];
+        KeyHistory[Current().row - k] = root.keys[k];
+        PawnKeyHistory[Current().row - k] = root.pawnKeys[k];
     }
-    InCheckAtPly[Current.row] = root.inCheck;
+    InCheckAtPly[Current().row] = root.inCheck;
     const int end = base + HelperRows;
-    for (int row = Current.row; row < end; ++row) {
+    for (int row = Current().row; row < end; ++row) {
         PlyMoveText[row][0] = '\0';
         KillerMoves[row][0].slot = NoMoveSlot;
         KillerMoves[row][1].slot = NoMoveSlot;
     }
-    std::memset(HistoryTable[Current.row], 0, sizeof(HistoryTable[0]) * static_cast<size_t>(end - Current.row));
-    Thread.nodes = 0;
-    Thread.depthMark = Current.ply;
-    Thread.lastNodeRow = end - 2;
-    Thread.hashMove = hash::HashMoveBytes{hash::NoMoveByte, 0, 0};
+    std::memset(HistoryTable[Current().row], 0, sizeof(HistoryTable[0]) * static_cast<size_t>(end - Current().row));
+    Thread().nodes = 0;
+    Thread().depthMark = Current().ply;
+    Thread().lastNodeRow = end - 2;
+    Thread().hashMove = hash::HashMoveBytes{hash::NoMoveByte, 0, 0};
     PrepareStackBound();
 }
 
@@ -111,8 +112,8 @@ void HelperSearch(int index) {
     int16_t alpha = -ScoreLimit, beta = ScoreLimit;
     PvLine line;
     for (int iteration = 1 + (index & 1);; ++iteration) {
-        Thread.iterationDepth = iteration;
-        Thread.selDepth = 0;
+        Thread().iterationDepth = iteration;
+        Thread().selDepth = 0;
         line.count = 0;
         const int16_t v = RootSearch(static_cast<int16_t>(iteration), alpha, beta, line,
                                      position::InCheckAtPly[position::PlyRow()]);
@@ -125,17 +126,17 @@ void HelperSearch(int index) {
         } else {
             alpha = static_cast<int16_t>(v - AspirationMargin);
             beta = static_cast<int16_t>(v + AspirationMargin);
-            ++Thread.depthMark;
+            ++Thread().depthMark;
         }
-        if (Thread.depthMark - hash::SearchGeneration >= PlyLimit - 1) break;
+        if (Thread().depthMark - hash::SearchGeneration >= PlyLimit - 1) break;
         if (iteration >= position::SearchMargin) break;
     }
 }
 
 void HelperMain(int index, Helper* self) {
-    Thread.isMain = false;
+    Thread().isMain = false;
     auto tables = std::make_unique<ThreadTables>();
-    Thread.tables = tables.get();
+    Thread().tables = tables.get();
     OwnHelper = self;
     Pool& pool = ThePool();
     uint64_t seen = 0;
@@ -150,7 +151,7 @@ void HelperMain(int index, Helper* self) {
         }
         TakeRoot(index, root);
         HelperSearch(index);
-        PublishHelperNodes();
+        PublishNodes();
         std::lock_guard lock(pool.mutex);
         if (--pool.running == 0) pool.idle.notify_all();
     }
@@ -196,14 +197,15 @@ void StartHelpers(int helpers) {
     {
         std::lock_guard lock(pool.mutex);
         RootCopy& root = pool.root;
-        root.position = Current;
-        root.keyCount = std::min(HelperKeyRows, Current.ply);
+        root.position = Current();
+        root.keyCount = std::min(HelperKeyRows, Current().ply);
         for (int k = 0; k < root.keyCount; ++k) {
             root.keys[k] = KeyHistory[PlyRow() - k];
             root.pawnKeys[k] = PawnKeyHistory[PlyRow() - k];
         }
         root.inCheck = InCheckAtPly[PlyRow()] != 0;
         for (auto& helper : pool.helpers) helper->nodes.store(0, std::memory_order_relaxed);
+        pool.mainNodes.store(0, std::memory_order_relaxed);
         pool.searching = helpers;
         pool.running = helpers;
         pool.completedDepth.store(0, std::memory_order_relaxed);
@@ -248,8 +250,11 @@ bool DeeperHelperLine(int depth, PvLine& line, int16_t& score, int& lineDepth) {
     return true;
 }
 
-void PublishHelperNodes() {
-    if (OwnHelper) OwnHelper->nodes.store(Thread.nodes, std::memory_order_relaxed);
+void PublishNodes() {
+    std::atomic<uint64_t>& count = OwnHelper ? OwnHelper->nodes : ThePool().mainNodes;
+    count.store(Thread().nodes, std::memory_order_relaxed);
 }
+
+uint64_t PublishedNodes() { return ThePool().mainNodes.load(std::memory_order_relaxed) + HelperNodes(); }
 
 }  // namespace search

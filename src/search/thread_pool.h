@@ -26,8 +26,11 @@ void StartHelpers(int helpers);
 void StopHelpers();
 // Nodes the helpers of the running (or last) search have counted so far.
 uint64_t HelperNodes();
-// Called at every poll of a helper: its count for HelperNodes.
-void PublishHelperNodes();
+// Called at every poll of a thread of a parallel search: its count, for HelperNodes
+// and PublishedNodes.
+void PublishNodes();
+// The counts every thread of the search last made known.
+uint64_t PublishedNodes();
 
 // The deepest iteration a helper has completed in the running search (0: none).
 int HelperCompletedDepth();

@@ -86,19 +86,18 @@ void PonderHit() {
 }
 
 bool PollInput() {
-    // A helper only makes its count known: the main thread watches the limits.
-    if (!Thread.isMain) {
-        PublishHelperNodes();
-        return true;
+    // Every thread of a parallel search makes its count known and watches the node
+    // limit over all of them; only the main thread watches the clock and the input.
+    const bool parallel = !Thread().isMain || ActiveHelpers > 0;
+    if (parallel) {
+        PublishNodes();
+        if (ActiveLimits.nodes > 0 && PublishedNodes() >= static_cast<uint64_t>(ActiveLimits.nodes)) return false;
     }
-    if (ActiveHelpers > 0) {
-        if (ActiveLimits.nodes > 0 && Thread.nodes + HelperNodes() >= static_cast<uint64_t>(ActiveLimits.nodes))
-            return false;
-        // A helper has completed the depth asked for: its line answers.
-        if (ActiveLimits.depth > 0 && HelperCompletedDepth() >= ActiveLimits.depth) return false;
-    }
+    if (!Thread().isMain) return true;
+    // A helper has completed the depth asked for: its line answers.
+    if (parallel && ActiveLimits.depth > 0 && HelperCompletedDepth() >= ActiveLimits.depth) return false;
     if (!WithinTimeBudget(platform::ClockMs())) return false;
-    if (Thread.nodes % InputPollInterval != 0 || !PumpInput) return true;
+    if (Thread().nodes % InputPollInterval != 0 || !PumpInput) return true;
     return PumpInput();
 }
 

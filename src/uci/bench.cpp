@@ -30,8 +30,8 @@ int RunBench(int shallower) {
                   ", depth " + std::to_string(depth));
         InterpretCommand(std::string("position ") + p.position);
         InterpretCommand("go depth " + std::to_string(depth));
-        nodes += search::Thread.nodes;
-        platform::WriteLine("Nodes: " + std::to_string(search::Thread.nodes));
+        nodes += search::Thread().nodes;
+        platform::WriteLine("Nodes: " + std::to_string(search::Thread().nodes));
     }
     uint64_t elapsed = platform::ClockMs() - start;
     if (elapsed == 0) elapsed = 1;

@@ -11,7 +11,7 @@ bool GameFromStartPosition = true;
 void ResetGame() {
     const int written = position::ResetPosition();
     search::ClearPlyTables(written);
-    search::Thread.nodes = 0;
+    search::Thread().nodes = 0;
     GameMoves.clear();
     GameFromStartPosition = true;
 }

@@ -110,7 +110,7 @@ search::Limits GoLimits(std::string_view line) {
     limits.limitStrength = Options.limitStrength;
     limits.elo = Options.elo;
     // One seed per game and position: the same game replays alike, a new one differs.
-    limits.seed = GameSeed ^ (static_cast<uint64_t>(position::Current.ply) * 0xD6E8FEB86659FD93ull);
+    limits.seed = GameSeed ^ (static_cast<uint64_t>(position::Current().ply) * 0xD6E8FEB86659FD93ull);
 #ifdef TORVANELL_FUZZ
     BoundSearchForFuzzing(limits);
 #endif
@@ -128,7 +128,7 @@ void GoCommand(std::string_view line) {
     // A stopped search answers but does not play; nor does one at the end of the
     // longest game a position command accepts.
     const bool stopped = result.reason == search::StopReason::Command || result.reason == search::StopReason::Quit;
-    if (!noMove && !stopped && position::Current.ply < position::MaxGamePlies) {
+    if (!noMove && !stopped && position::Current().ply < position::MaxGamePlies) {
         position::MakeMove(result.from, result.to, result.promotion);
         GameMoves += result.recordText + " ";
     }

@@ -56,26 +56,26 @@ std::string PerftSummary(uint64_t nodes, uint64_t elapsed) {
 // lighter make, and it counts the last two plies from the masks without playing them.
 void Perft(int depth) {
     using namespace position;
-    const bool root = Current.ply == hash::SearchGeneration;
+    const bool root = Current().ply == hash::SearchGeneration;
     if (depth == 1) {
-        search::Thread.nodes += static_cast<uint64_t>(CountLegalMoves());
+        search::Thread().nodes += static_cast<uint64_t>(CountLegalMoves());
         return;
     }
     if (depth == 2 && !root) {
-        search::Thread.nodes += CountMovesTwoPlies(CurrentMasks());
+        search::Thread().nodes += CountMovesTwoPlies(CurrentMasks());
         return;
     }
     const MoveList& list = GenerateLegalMoves();
-    uint64_t previous = search::Thread.nodes;
+    uint64_t previous = search::Thread().nodes;
     for (int i = 1; i <= list.count; ++i) {
         const Move& m = list.moves[i];
-        const int from = Current.pieceTable[m.slot].square;
+        const int from = Current().pieceTable[m.slot].square;
         if (root) {
             MakeMove(from, m.to, PromotionArg(m));
             Perft(depth - 1);
             UnmakeMove();
-            WriteRootLine(from, m, search::Thread.nodes - previous);
-            previous = search::Thread.nodes;
+            WriteRootLine(from, m, search::Thread().nodes - previous);
+            previous = search::Thread().nodes;
         } else {
             MakePerftMove(from, m.to, PromotionArg(m));
             Perft(depth - 1);
@@ -91,16 +91,16 @@ void PerftCommand(std::string_view line) {
     depth = BoundPerftForFuzzing(depth);
 #endif
     // A tree deeper than the per-ply stack could not be walked.
-    if (depth <= 0 || depth > position::StackPlies - position::Current.ply) {
+    if (depth <= 0 || depth > position::StackPlies - position::Current().ply) {
         platform::WriteLine("Profondeur perft incorrecte!");
         return;
     }
-    search::Thread.nodes = 0;
+    search::Thread().nodes = 0;
     const uint64_t start = platform::ClockMs();
-    hash::SearchGeneration = position::Current.ply;
-    position::TouchPly(position::Current.ply + depth + 1);
+    hash::SearchGeneration = position::Current().ply;
+    position::TouchPly(position::Current().ply + depth + 1);
     Perft(depth);
-    platform::WriteLine(PerftSummary(search::Thread.nodes, platform::ClockMs() - start));
+    platform::WriteLine(PerftSummary(search::Thread().nodes, platform::ClockMs() - start));
 }
 
 }  // namespace uci

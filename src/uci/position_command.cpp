@@ -56,7 +56,7 @@ void MoveListForm(std::string_view line) {
 void PlayMoveText(std::string_view text) {
     for (;;) {
         // The stack keeps room for a search above the last game ply.
-        if (position::Current.ply >= position::MaxGamePlies) return;
+        if (position::Current().ply >= position::MaxGamePlies) return;
         const std::string_view word = TakeWord(text);
         if (word.empty()) return;
         int from, to, promo;

@@ -16,18 +16,18 @@ void RestoreStartupState() {
     using namespace position;
     // The reset clears only the slot byte of an emptied killer, and the killer tests
     // read the other bytes too: a fresh process has them all zero.
-    TouchPly(Current.ply + SearchMargin + 1);
+    TouchPly(Current().ply + SearchMargin + 1);
     const int highest = StackHighWater < StackPlies + 1 ? StackHighWater : StackPlies + 1;
     std::memset(search::KillerMoves, 0, sizeof(search::KillerMoves[0]) * static_cast<size_t>(highest + 1));
 
     hash::ClearHashTables();
-    search::Thread.hashMove = hash::HashMoveBytes{hash::NoMoveByte, 0, 0};
+    search::Thread().hashMove = hash::HashMoveBytes{hash::NoMoveByte, 0, 0};
     hash::SearchGeneration = 0;
-    eval::LazyEvalMargin = eval::LazyEvalMarginAtStartup;
+    eval::LazyEvalMargin() = eval::LazyEvalMarginAtStartup;
     QuitRequested = false;
     Options = EngineOptions{};
-    search::Thread.tables->lastPvText.clear();
-    search::Thread.tables->pvFirstMove.clear();
+    search::Thread().tables->lastPvText.clear();
+    search::Thread().tables->pvFirstMove.clear();
     ResetGame();
 }
 

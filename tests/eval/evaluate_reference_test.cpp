@@ -28,17 +28,17 @@ using namespace position;
 
 using S16 = int16_t;
 
-bool OnBoard(int slot) { return Current.pieceTable[slot].square >= 1; }
+bool OnBoard(int slot) { return Current().pieceTable[slot].square >= 1; }
 
 int WalkMobility(int slot) {
-    const PieceRecord& man = Current.pieceTable[slot];
+    const PieceRecord& man = Current().pieceTable[slot];
     if (!OnBoard(slot) || man.kind < Knight || man.kind > King) return 0;
     const auto enemy = [slot](int occupant) { return occupant != 0 && SlotSide(occupant) != SlotSide(slot); };
     int count = 0;
     if (man.kind == Knight) {
         const Ray& jumps = RayTable[man.square][9];
         for (int i = 0; i < jumps.count; ++i) {
-            const int occupant = Current.board[jumps.squares[i]];
+            const int occupant = Current().board[jumps.squares[i]];
             if (occupant == 0 || enemy(occupant)) ++count;
         }
         return count;
@@ -46,7 +46,7 @@ int WalkMobility(int slot) {
     if (man.kind == King) {
         for (int d = 1; d <= 8; ++d) {
             const Ray& ray = RayTable[man.square][d];
-            if (ray.count > 0 && Current.board[ray.squares[0]] == 0) ++count;
+            if (ray.count > 0 && Current().board[ray.squares[0]] == 0) ++count;
         }
         return count;
     }
@@ -56,7 +56,7 @@ int WalkMobility(int slot) {
     for (int k = 0; k < n; ++k) {
         const Ray& ray = RayTable[man.square][directions[k]];
         for (int i = 0; i < ray.count; ++i) {
-            const int occupant = Current.board[ray.squares[i]];
+            const int occupant = Current().board[ray.squares[i]];
             if (occupant == 0) { ++count; continue; }
             if (enemy(occupant)) ++count;
             break;
@@ -69,7 +69,7 @@ S16 ReadPawnTerm() {
     S16 files[2][9] = {};
     for (int slot = 1; slot <= 24; ++slot) {
         if (slot == 9) slot = 17;
-        if (OnBoard(slot) && Current.pieceTable[slot].kind == Pawn) ++files[SlotSide(slot)][FileOfSquare[Current.pieceTable[slot].square]];
+        if (OnBoard(slot) && Current().pieceTable[slot].kind == Pawn) ++files[SlotSide(slot)][FileOfSquare[Current().pieceTable[slot].square]];
     }
     S16 faults[2];
     for (int side = 0; side < 2; ++side) {
@@ -86,31 +86,31 @@ S16 ReadPawnTerm() {
 }
 
 S16 ReadEvaluation() {
-    if (Current.now.halfmoveClock >= 100) return 0;
+    if (Current().now.halfmoveClock >= 100) return 0;
     const int us = SideToMove(), them = us ^ 1;
-    const int count[2] = {Current.now.whiteCount, Current.now.blackCount};
+    const int count[2] = {Current().now.whiteCount, Current().now.blackCount};
     const int kingSlot[2] = {WhiteKingSlot, BlackKingSlot};
 
     S16 dev = 0;
-    if (Current.ply < 20) {
+    if (Current().ply < 20) {
         const int start[2][4] = {{2, 7, 3, 6}, {58, 63, 59, 62}};
         for (int i = 0; i < 4; ++i) {
-            if (Current.pieceTable[(us == 0 ? 9 : 25) + i].square == start[us][i]) dev = S16(dev - 11);
-            if (Current.pieceTable[(them == 0 ? 9 : 25) + i].square == start[them][i]) dev = S16(dev + 11);
+            if (Current().pieceTable[(us == 0 ? 9 : 25) + i].square == start[us][i]) dev = S16(dev - 11);
+            if (Current().pieceTable[(them == 0 ? 9 : 25) + i].square == start[them][i]) dev = S16(dev + 11);
         }
     }
     S16 mobility[2] = {0, 0};
     for (int slot = 1; slot <= 32; ++slot) {
-        if (Current.pieceTable[slot].kind != Pawn) mobility[SlotSide(slot)] = S16(mobility[SlotSide(slot)] + WalkMobility(slot));
+        if (Current().pieceTable[slot].kind != Pawn) mobility[SlotSide(slot)] = S16(mobility[SlotSide(slot)] + WalkMobility(slot));
     }
     S16 placement[2] = {0, 0};
     for (int slot = 1; slot <= 31; ++slot) {
         if (slot == 16 || !OnBoard(slot)) continue;
         const int side = SlotSide(slot);
-        placement[side] = S16(placement[side] + eval::PieceSquareTable[Current.pieceTable[slot].kind][side][Current.pieceTable[slot].square]);
+        placement[side] = S16(placement[side] + eval::PieceSquareTable[Current().pieceTable[slot].kind][side][Current().pieceTable[slot].square]);
     }
     for (int side = 0; side < 2; ++side) {
-        if (count[side] == 1) placement[side] = S16(placement[side] + eval::BareKingTable[Current.pieceTable[kingSlot[side]].square]);
+        if (count[side] == 1) placement[side] = S16(placement[side] + eval::BareKingTable[Current().pieceTable[kingSlot[side]].square]);
     }
     const S16 pawn = us == 0 ? ReadPawnTerm() : S16(-ReadPawnTerm());
     S16 a = S16(mobility[us] - mobility[them]);
@@ -119,13 +119,13 @@ S16 ReadEvaluation() {
     a = S16(a - placement[them]);
     a = S16(a + dev);
     const uint32_t castled[2] = {WhiteCastled, BlackCastled}, pair[2] = {WhiteBishopPair, BlackBishopPair};
-    if (Current.ply < 40) {
-        if (!(Current.now.flags & castled[us])) a = S16(a - 50);
-        if (!(Current.now.flags & castled[them])) a = S16(a + 50);
+    if (Current().ply < 40) {
+        if (!(Current().now.flags & castled[us])) a = S16(a - 50);
+        if (!(Current().now.flags & castled[them])) a = S16(a + 50);
     }
-    if ((Current.now.flags & pair[us]) && !(Current.now.flags & pair[them])) a = S16(a + 54);
-    if ((Current.now.flags & pair[them]) && !(Current.now.flags & pair[us])) a = S16(a - 54);
-    const int own = Current.pieceTable[kingSlot[us]].square, other = Current.pieceTable[kingSlot[them]].square;
+    if ((Current().now.flags & pair[us]) && !(Current().now.flags & pair[them])) a = S16(a + 54);
+    if ((Current().now.flags & pair[them]) && !(Current().now.flags & pair[us])) a = S16(a - 54);
+    const int own = Current().pieceTable[kingSlot[us]].square, other = Current().pieceTable[kingSlot[them]].square;
     if (count[them] < 2) {
         const S16 distance = S16(std::abs(FileOfSquare[own] - FileOfSquare[other]) + std::abs(RankOfSquare[own] - RankOfSquare[other]));
         a = S16(a - S16(16 * S16(WalkMobility(kingSlot[them]) + distance)));
@@ -149,13 +149,13 @@ uint64_t Rival(uint64_t key, int32_t entries) {
 // Makes the next probes of both caches miss, so that Evaluate computes afresh: a
 // rival key takes each record.
 void ForgetCachedValues() {
-    const uint64_t key = Current.positionKey, pawnKey = Current.pawnKey;
-    Current.positionKey = Rival(key, hash::EvalCacheEntries);
-    Current.pawnKey = Rival(pawnKey, hash::PawnCacheEntries);
+    const uint64_t key = Current().positionKey, pawnKey = Current().pawnKey;
+    Current().positionKey = Rival(key, hash::EvalCacheEntries);
+    Current().pawnKey = Rival(pawnKey, hash::PawnCacheEntries);
     hash::StoreEvalCache(0);
     hash::StorePawnCache(0);
-    Current.positionKey = key;
-    Current.pawnKey = pawnKey;
+    Current().positionKey = key;
+    Current().pawnKey = pawnKey;
 }
 
 TEST(EvaluateReference, AgreesOnPositionsOfRandomGames) {
@@ -186,7 +186,7 @@ TEST(EvaluateReference, AgreesOnPositionsOfRandomGames) {
                 const MoveList& list = MoveLists[position::PlyRow()];
                 if (list.count == 0) break;
                 const Move m = list.moves[1 + random() % list.count];
-                MakeMove(Current.pieceTable[m.slot].square, m.to, PromotionArg(m));
+                MakeMove(Current().pieceTable[m.slot].square, m.to, PromotionArg(m));
             }
         }
     }
@@ -199,7 +199,7 @@ void CheckNode(int& nodes, int& mismatches) {
     ForgetCachedValues();
     const int16_t computed = eval::Evaluate(), expected = ReadEvaluation();
     if (computed != expected && mismatches++ < 5) {
-        ADD_FAILURE() << "evaluation " << computed << ", expected " << expected << " at ply " << Current.ply;
+        ADD_FAILURE() << "evaluation " << computed << ", expected " << expected << " at ply " << Current().ply;
     }
 }
 
@@ -212,10 +212,10 @@ void CheckTree(int depth, int& nodes, int& mismatches) {
     const std::vector<Move> moves(list.moves + 1, list.moves + 1 + list.count);
     for (const Move& m : moves) {
         if (leaf) {
-            MakeCapture(Current.pieceTable[m.slot].square, m.to, PromotionArg(m));
+            MakeCapture(Current().pieceTable[m.slot].square, m.to, PromotionArg(m));
             CheckNode(nodes, mismatches);
         } else {
-            MakeMove(Current.pieceTable[m.slot].square, m.to, PromotionArg(m));
+            MakeMove(Current().pieceTable[m.slot].square, m.to, PromotionArg(m));
             CheckTree(depth - 1, nodes, mismatches);
         }
         UnmakeMove();

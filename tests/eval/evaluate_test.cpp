@@ -23,10 +23,10 @@ class EvaluateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EnsureEngineReady();
-        savedMargin_ = eval::LazyEvalMargin;
+        savedMargin_ = eval::LazyEvalMargin();
     }
     void TearDown() override {
-        eval::LazyEvalMargin = savedMargin_;
+        eval::LazyEvalMargin() = savedMargin_;
         ResetPosition();
     }
 
@@ -76,14 +76,14 @@ TEST_F(EvaluateTest, HalfmoveClockOfHundredScoresZeroAndStoresNothing) {
     const struct { int clock; int16_t expected; } cases[] = {{100, 0}, {150, 0}, {99, 5}};
     for (const auto& c : cases) {
         FreshStart();
-        Current.now.halfmoveClock = c.clock;
+        Current().now.halfmoveClock = c.clock;
         EXPECT_EQ(eval::Evaluate(), c.expected) << c.clock;
         EXPECT_EQ(hash::ProbeEvalCache(), c.expected ? c.expected : hash::CacheMiss) << c.clock;
     }
     // The short cut comes before the cache.
     FreshStart();
     hash::StoreEvalCache(123);
-    Current.now.halfmoveClock = 100;
+    Current().now.halfmoveClock = 100;
     EXPECT_EQ(eval::Evaluate(), 0);
 }
 
@@ -105,13 +105,13 @@ TEST_F(EvaluateTest, DevelopmentCastlingAndBishopPairTerms) {
     for (const auto& c : cases) {
         FreshStart();
         MakeMove(7, 22, -1);
-        const int savedPly = Current.ply;
-        Current.ply = c.ply;
-        Current.row = Current.ply;
-        Current.now.flags = (Current.now.flags | c.set) & ~c.clear;
+        const int savedPly = Current().ply;
+        Current().ply = c.ply;
+        Current().row = Current().ply;
+        Current().now.flags = (Current().now.flags | c.set) & ~c.clear;
         EXPECT_EQ(eval::Evaluate(), c.expected) << "ply " << c.ply << " set " << c.set << " clear " << c.clear;
-        Current.ply = savedPly;
-        Current.row = Current.ply;
+        Current().ply = savedPly;
+        Current().row = Current().ply;
     }
 }
 
@@ -166,40 +166,40 @@ TEST_F(EvaluateTest, BareKingTerm) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(SetFen(c.fen)) << c.fen;
-        Current.now.flags = (Current.now.flags | c.set) & ~c.clear;
+        Current().now.flags = (Current().now.flags | c.set) & ~c.clear;
         EXPECT_EQ(eval::Evaluate(), c.expected) << c.fen << " set " << c.set;
     }
 }
 
 TEST_F(EvaluateTest, CacheHitReturnsStoredValueAndLeavesMarginAlone) {
     FreshStart();
-    eval::LazyEvalMargin = 0;
+    eval::LazyEvalMargin() = 0;
     EXPECT_EQ(eval::Evaluate(), 5);
-    EXPECT_EQ(eval::LazyEvalMargin, 5);
+    EXPECT_EQ(eval::LazyEvalMargin(), 5);
     EXPECT_EQ(hash::ProbeEvalCache(), 5);
 
-    eval::LazyEvalMargin = 0;
+    eval::LazyEvalMargin() = 0;
     EXPECT_EQ(eval::Evaluate(), 5);
-    EXPECT_EQ(eval::LazyEvalMargin, 0);
+    EXPECT_EQ(eval::LazyEvalMargin(), 0);
 
     // A hit is returned as stored, even when the position would now score otherwise.
     hash::StoreEvalCache(-400);
     EXPECT_EQ(eval::Evaluate(), -400);
-    EXPECT_EQ(eval::LazyEvalMargin, 0);
+    EXPECT_EQ(eval::LazyEvalMargin(), 0);
 }
 
 TEST_F(EvaluateTest, MarginOnlyGrows) {
     const struct { int16_t before; int16_t after; } cases[] = {{0, 5}, {4, 5}, {5, 5}, {85, 85}};
     for (const auto& c : cases) {
         FreshStart();
-        eval::LazyEvalMargin = c.before;
+        eval::LazyEvalMargin() = c.before;
         eval::Evaluate();
-        EXPECT_EQ(eval::LazyEvalMargin, c.after) << c.before;
+        EXPECT_EQ(eval::LazyEvalMargin(), c.after) << c.before;
     }
     ASSERT_TRUE(SetFen("8/8/8/4k3/8/8/8/N6K w - - 0 1"));  // -72: the magnitude counts
-    eval::LazyEvalMargin = 0;
+    eval::LazyEvalMargin() = 0;
     eval::Evaluate();
-    EXPECT_EQ(eval::LazyEvalMargin, 72);
+    EXPECT_EQ(eval::LazyEvalMargin(), 72);
 }
 
 TEST_F(EvaluateTest, PieceMobility) {

@@ -34,9 +34,9 @@ std::string_view AsText(const uint8_t* data, size_t size) {
 
 PositionCopy CopyPosition() {
     PositionCopy c;
-    c.records = Current;
-    c.keys.assign(KeyHistory + 1, KeyHistory + Current.ply + 1);
-    c.pawnKeys.assign(PawnKeyHistory + 1, PawnKeyHistory + Current.ply + 1);
+    c.records = Current();
+    c.keys.assign(KeyHistory + 1, KeyHistory + Current().ply + 1);
+    c.pawnKeys.assign(PawnKeyHistory + 1, PawnKeyHistory + Current().ply + 1);
     return c;
 }
 
@@ -76,14 +76,14 @@ namespace {
 
 char LetterOf(int slot) {
     constexpr char Letters[7] = {'?', 'p', 'n', 'b', 'r', 'q', 'k'};
-    const int kind = Current.pieceTable[slot].kind;
+    const int kind = Current().pieceTable[slot].kind;
     const char letter = kind >= Pawn && kind <= King ? Letters[kind] : '?';
     return SlotSide(slot) == 0 ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
 bool ManOn(int square, int side, int kind) {
-    const int slot = Current.board[square];
-    return slot != 0 && SlotSide(slot) == side && Current.pieceTable[slot].kind == kind;
+    const int slot = Current().board[square];
+    return slot != 0 && SlotSide(slot) == side && Current().pieceTable[slot].kind == kind;
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ std::string FenOf() {
     for (int rank = 8; rank >= 1; --rank) {
         int empty = 0;
         for (int file = 1; file <= 8; ++file) {
-            const int slot = Current.board[file + 8 * (rank - 1)];
+            const int slot = Current().board[file + 8 * (rank - 1)];
             if (slot == 0) {
                 ++empty;
                 continue;
@@ -107,31 +107,31 @@ std::string FenOf() {
     }
     fen += SideToMove() ? " b " : " w ";
     const size_t rightsAt = fen.size();
-    if (Current.now.flags & WhiteKingSideRight) fen += 'K';
-    if (Current.now.flags & WhiteQueenSideRight) fen += 'Q';
-    if (Current.now.flags & BlackKingSideRight) fen += 'k';
-    if (Current.now.flags & BlackQueenSideRight) fen += 'q';
+    if (Current().now.flags & WhiteKingSideRight) fen += 'K';
+    if (Current().now.flags & WhiteQueenSideRight) fen += 'Q';
+    if (Current().now.flags & BlackKingSideRight) fen += 'k';
+    if (Current().now.flags & BlackQueenSideRight) fen += 'q';
     if (fen.size() == rightsAt) fen += '-';
     fen += ' ';
-    fen += Current.now.enPassant >= 1 && Current.now.enPassant <= 64 ? SquareName[Current.now.enPassant] : "-";
-    fen += ' ' + std::to_string(Current.now.halfmoveClock) + " 1";
+    fen += Current().now.enPassant >= 1 && Current().now.enPassant <= 64 ? SquareName[Current().now.enPassant] : "-";
+    fen += ' ' + std::to_string(Current().now.halfmoveClock) + " 1";
     return fen;
 }
 
 std::string RuleBroken() {
     const bool whiteKingHome = ManOn(5, 0, King), blackKingHome = ManOn(61, 1, King);
-    if ((Current.now.flags & WhiteKingSideRight) && !(whiteKingHome && ManOn(8, 0, Rook))) return "right K without e1 and h1";
-    if ((Current.now.flags & WhiteQueenSideRight) && !(whiteKingHome && ManOn(1, 0, Rook))) return "right Q without e1 and a1";
-    if ((Current.now.flags & BlackKingSideRight) && !(blackKingHome && ManOn(64, 1, Rook))) return "right k without e8 and h8";
-    if ((Current.now.flags & BlackQueenSideRight) && !(blackKingHome && ManOn(57, 1, Rook))) return "right q without e8 and a8";
-    if (Current.now.enPassant != NoSquare) {
-        const int ep = Current.now.enPassant;
+    if ((Current().now.flags & WhiteKingSideRight) && !(whiteKingHome && ManOn(8, 0, Rook))) return "right K without e1 and h1";
+    if ((Current().now.flags & WhiteQueenSideRight) && !(whiteKingHome && ManOn(1, 0, Rook))) return "right Q without e1 and a1";
+    if ((Current().now.flags & BlackKingSideRight) && !(blackKingHome && ManOn(64, 1, Rook))) return "right k without e8 and h8";
+    if ((Current().now.flags & BlackQueenSideRight) && !(blackKingHome && ManOn(57, 1, Rook))) return "right q without e8 and a8";
+    if (Current().now.enPassant != NoSquare) {
+        const int ep = Current().now.enPassant;
         if (ep < 1 || ep > 64) return "en-passant square off the board";
         const int mover = SideToMove() ^ 1;
         const int pawnSquare = mover == 0 ? ep + 8 : ep - 8;
         const int from = mover == 0 ? ep - 8 : ep + 8;
         if (RankOfSquare[ep] != (mover == 0 ? 3 : 6)) return "en-passant square on the wrong rank";
-        if (!ManOn(pawnSquare, mover, Pawn) || Current.board[ep] != 0 || Current.board[from] != 0)
+        if (!ManOn(pawnSquare, mover, Pawn) || Current().board[ep] != 0 || Current().board[from] != 0)
             return "en-passant square without the double step";
     }
     for (int file = 1; file <= 8; ++file)
@@ -172,7 +172,7 @@ int LegalMoveNamed(std::string_view word) {
     for (int i = 1; i <= list.count; ++i) {
         const Move& m = list.moves[i];
         const int promo = m.promo == NoPromotion ? -1 : m.promo;
-        if (MoveText(Current.pieceTable[m.slot].square, m.to, promo) == wanted) return i;
+        if (MoveText(Current().pieceTable[m.slot].square, m.to, promo) == wanted) return i;
     }
     return 0;
 }

@@ -33,7 +33,7 @@ struct Snapshot {
 };
 Snapshot Take() {
     using namespace position;
-    return Snapshot{Current, KeyHistory[position::PlyRow()], PawnKeyHistory[position::PlyRow()]};
+    return Snapshot{Current(), KeyHistory[position::PlyRow()], PawnKeyHistory[position::PlyRow()]};
 }
 std::string FirstDifference(const Snapshot& a, const Snapshot& b) {
     const std::string records = fuzz::FirstDifference(a.records, b.records);
@@ -49,10 +49,10 @@ std::vector<Snapshot> Before;
 // away (a rook taken, or a rook or king that moves): those only cost a wasted load.
 bool KeyMayDiffer(const position::Move& m, bool capture) {
     using namespace position;
-    const int kind = Current.pieceTable[m.slot].kind;
-    const int victim = Current.board[m.to] != 0 ? Current.pieceTable[Current.board[m.to]].kind : 0;
+    const int kind = Current().pieceTable[m.slot].kind;
+    const int victim = Current().board[m.to] != 0 ? Current().pieceTable[Current().board[m.to]].kind : 0;
     if (kind == King) return true;
-    if (kind == Pawn && m.to == Current.now.enPassant) return true;
+    if (kind == Pawn && m.to == Current().now.enPassant) return true;
     return capture && (victim == Rook || kind == Rook);
 }
 
@@ -64,13 +64,13 @@ void MakeChecked(const position::Move& m, bool capture, const std::string& step)
     const uint64_t key = position::ChildKey(m);
     const bool approximate = KeyMayDiffer(m, capture);
     Before.push_back(Take());
-    const int from = position::Current.pieceTable[m.slot].square;
+    const int from = position::Current().pieceTable[m.slot].square;
     if (capture) {
         position::MakeCapture(from, m.to, position::PromotionArg(m));
     } else {
         position::MakeMove(from, m.to, position::PromotionArg(m));
     }
-    if (!approximate && position::Current.positionKey != key) fuzz::Fail(Target, step + ": the key is not the one promised");
+    if (!approximate && position::Current().positionKey != key) fuzz::Fail(Target, step + ": the key is not the one promised");
 }
 
 }  // namespace

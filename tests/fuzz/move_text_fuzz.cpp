@@ -40,7 +40,7 @@ bool InList(int from, int to, int promo) {
     const position::MoveList& list = position::GenerateLegalMoves();
     for (int i = 1; i <= list.count; ++i) {
         const position::Move& m = list.moves[i];
-        if (position::Current.pieceTable[m.slot].square == from && m.to == to && position::PromotionArg(m) == promo) return true;
+        if (position::Current().pieceTable[m.slot].square == from && m.to == to && position::PromotionArg(m) == promo) return true;
     }
     return false;
 }
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const position::MoveList list = position::GenerateLegalMoves();
     for (int i = 1; i <= list.count; ++i) {
         const position::Move& m = list.moves[i];
-        const int mFrom = position::Current.pieceTable[m.slot].square, mPromo = position::PromotionArg(m);
+        const int mFrom = position::Current().pieceTable[m.slot].square, mPromo = position::PromotionArg(m);
         const std::string t = position::MoveText(mFrom, m.to, mPromo);
         int f, d, p;
         if (!position::ReadMoveText(t, f, d, p) || f != mFrom || d != m.to || p != mPromo)

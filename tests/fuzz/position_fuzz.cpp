@@ -39,7 +39,7 @@ bool Holds(std::string_view line, std::string_view word) { return line.find(word
 // Plays the leading words of `text` that name legal moves; `record` gets each.
 void PlayWords(std::string_view text, std::string* record) {
     size_t at = 0;
-    while (position::Current.ply < position::MaxGamePlies) {
+    while (position::Current().ply < position::MaxGamePlies) {
         at = text.find_first_not_of(" \t", at);
         if (at == std::string_view::npos) return;
         size_t end = text.find_first_of(" \t", at);
@@ -48,7 +48,7 @@ void PlayWords(std::string_view text, std::string* record) {
         const int index = fuzz::LegalMoveNamed(word);
         if (index == 0) return;
         const position::Move m = position::MoveLists[position::PlyRow()].moves[index];
-        position::MakeMove(position::Current.pieceTable[m.slot].square, m.to, position::PromotionArg(m));
+        position::MakeMove(position::Current().pieceTable[m.slot].square, m.to, position::PromotionArg(m));
         if (record) record->append(word).push_back(' ');
         at = end;
     }

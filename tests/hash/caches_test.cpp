@@ -14,8 +14,8 @@ TEST_F(HashTest, CachesAreDirectMappedAlwaysReplacedAndReadKeyZeroAsAHit) {
         uint64_t* otherKey;  // must play no part
         const int32_t* entries;
     } caches[] = {
-        {"pawn", ProbePawnCache, StorePawnCache, &position::Current.pawnKey, &position::Current.positionKey, &PawnCacheEntries},
-        {"eval", ProbeEvalCache, StoreEvalCache, &position::Current.positionKey, &position::Current.pawnKey, &EvalCacheEntries},
+        {"pawn", ProbePawnCache, StorePawnCache, &position::Current().pawnKey, &position::Current().positionKey, &PawnCacheEntries},
+        {"eval", ProbeEvalCache, StoreEvalCache, &position::Current().positionKey, &position::Current().pawnKey, &EvalCacheEntries},
     };
     for (const auto& c : caches) {
         ClearHashTables();

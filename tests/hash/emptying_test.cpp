@@ -40,12 +40,12 @@ protected:
         // record of zeros there (an exact 0 at depth 0, a move of zeros) and writes its age.
         SearchGeneration = 7;
         for (const uint64_t key : keys) {
-            position::Current.positionKey = key;
+            position::Current().positionKey = key;
             const ProbeResult found = ProbeHash(0, -50, 50);
             out.insert(out.end(), {found.score, found.move.slot, found.move.to, found.move.promo, found.hint});
         }
         for (int step = 0; step < 400; ++step) {
-            position::Current.positionKey = keys[random() % keys.size()];
+            position::Current().positionKey = keys[random() % keys.size()];
             SearchGeneration = generations[random() % 4];
             const int16_t depth = static_cast<int16_t>(random() % 10);
             if (random() % 2) {
@@ -71,8 +71,8 @@ protected:
             uint64_t* key;
             int32_t entries;
         } caches[] = {
-            {ProbePawnCache, StorePawnCache, &position::Current.pawnKey, PawnCacheEntries},
-            {ProbeEvalCache, StoreEvalCache, &position::Current.positionKey, EvalCacheEntries},
+            {ProbePawnCache, StorePawnCache, &position::Current().pawnKey, PawnCacheEntries},
+            {ProbeEvalCache, StoreEvalCache, &position::Current().positionKey, EvalCacheEntries},
         };
         for (const auto& c : caches) {
             const std::vector<uint64_t> cacheKeys = CacheKeys(c.entries);
@@ -90,17 +90,17 @@ protected:
         std::mt19937 random(seed);
         const std::vector<uint64_t> keys = TableKeys();
         for (int step = 0; step < 300; ++step) {
-            position::Current.positionKey = keys[random() % keys.size()];
+            position::Current().positionKey = keys[random() % keys.size()];
             SearchGeneration = static_cast<int32_t>(random() % 400);
             StoreHash(static_cast<int16_t>(random() % 20), 77, BoundLower, static_cast<uint8_t>(random() % 32),
                       static_cast<uint8_t>(random() % 64), 5);
         }
         for (const uint64_t key : CacheKeys(PawnCacheEntries)) {
-            position::Current.pawnKey = key;
+            position::Current().pawnKey = key;
             StorePawnCache(-9);
         }
         for (const uint64_t key : CacheKeys(EvalCacheEntries)) {
-            position::Current.positionKey = key;
+            position::Current().positionKey = key;
             StoreEvalCache(13);
         }
     }

@@ -16,16 +16,16 @@ protected:
         EnsureEngineReady();
         hash::ResizeHashTables(128);
         hash::ClearHashTables();
-        savedKey_ = position::Current.positionKey;
-        savedPawnKey_ = position::Current.pawnKey;
+        savedKey_ = position::Current().positionKey;
+        savedPawnKey_ = position::Current().pawnKey;
         savedGeneration_ = hash::SearchGeneration;
         hash::SearchGeneration = 10;
     }
     void TearDown() override {
         hash::ResizeHashTables(128);
         hash::ClearHashTables();
-        position::Current.positionKey = savedKey_;
-        position::Current.pawnKey = savedPawnKey_;
+        position::Current().positionKey = savedKey_;
+        position::Current().pawnKey = savedPawnKey_;
         hash::SearchGeneration = savedGeneration_;
     }
 

@@ -21,16 +21,16 @@ bool SameMove(const HashMoveBytes& a, const HashMoveBytes& b) {
 }  // namespace
 
 TEST_F(HashTest, ProbeOfAnEmptyTableFindsNeitherScoreNorMoveNorHint) {
-    position::Current.positionKey = KeyInBucket(Bucket, 1);
+    position::Current().positionKey = KeyInBucket(Bucket, 1);
     ProbeResult found = ProbeHash(0, -32767, 32767);
     EXPECT_EQ(found.score, HashMiss);
     EXPECT_EQ(found.move.slot, NoMoveByte);
     EXPECT_EQ(found.hint, HintNone);
 
     // Another position of the same bucket does not answer for this one.
-    position::Current.positionKey = KeyInBucket(Bucket, 2);
+    position::Current().positionKey = KeyInBucket(Bucket, 2);
     StoreHash(5, 40, BoundExact, 7, 20, 255);
-    position::Current.positionKey = KeyInBucket(Bucket, 1);
+    position::Current().positionKey = KeyInBucket(Bucket, 1);
     found = ProbeHash(0, -32767, 32767);
     EXPECT_EQ(found.score, HashMiss);
     EXPECT_EQ(found.move.slot, NoMoveByte);
@@ -59,7 +59,7 @@ TEST_F(HashTest, ProbeGivesExactScoresWindowBoundsOrTheHint) {
     };
     for (const auto& c : cases) {
         ClearHashTables();
-        position::Current.positionKey = KeyInBucket(Bucket, 3);
+        position::Current().positionKey = KeyInBucket(Bucket, 3);
         SearchGeneration = 10;
         StoreHash(c.storedDepth, c.score, c.bound, 7, 20, 255);
         const ProbeResult found = ProbeHash(c.depth, c.alpha, c.beta);
@@ -71,7 +71,7 @@ TEST_F(HashTest, ProbeGivesExactScoresWindowBoundsOrTheHint) {
 }
 
 TEST_F(HashTest, ShallowRecordStillGivesItsMoveAndTakesTheCurrentAge) {
-    position::Current.positionKey = KeyInBucket(Bucket, 1);
+    position::Current().positionKey = KeyInBucket(Bucket, 1);
     SearchGeneration = 5;
     StoreHash(2, 0, BoundLower, 12, 44, 5);
     ASSERT_EQ(Read(Bucket, 1).age, 5);
@@ -88,10 +88,10 @@ TEST_F(HashTest, ShallowRecordStillGivesItsMoveAndTakesTheCurrentAge) {
 }
 
 TEST_F(HashTest, StoreWithoutMoveKeepsTheOldMoveBytesAndProbeReportsNoMove) {
-    position::Current.positionKey = KeyInBucket(Bucket, 1);
+    position::Current().positionKey = KeyInBucket(Bucket, 1);
     StoreHash(3, -250, BoundUpper, 3, 20, 5);
     const Fields r = Read(Bucket, 1);
-    EXPECT_EQ(r.key, position::Current.positionKey);
+    EXPECT_EQ(r.key, position::Current().positionKey);
     EXPECT_EQ(r.depth, 3);
     EXPECT_EQ(r.bound, BoundUpper);
     EXPECT_EQ(r.score, -250);
@@ -145,14 +145,14 @@ TEST_F(HashTest, StoreChoosesShallowerSamePositionThenOlderThenShallowest) {
             WriteRecord(Bucket, i + 1, r);
         }
         const bool wasEmpty = c.bucket[c.expected - 1].n == 0;
-        position::Current.positionKey = KeyInBucket(Bucket, c.n);
+        position::Current().positionKey = KeyInBucket(Bucket, c.n);
         StoreHash(c.depth, 11, BoundExact, 255, 0, 0);
 
         for (int i = 1; i <= 4; ++i) {
             const Slot& before = c.bucket[i - 1];
             const Fields r = Read(Bucket, i);
             if (i == c.expected) {
-                EXPECT_EQ(r.key, position::Current.positionKey) << c.name;
+                EXPECT_EQ(r.key, position::Current().positionKey) << c.name;
                 EXPECT_EQ(r.depth, c.depth) << c.name;
                 EXPECT_EQ(r.age, 10) << c.name;
             } else {
@@ -165,10 +165,10 @@ TEST_F(HashTest, StoreChoosesShallowerSamePositionThenOlderThenShallowest) {
 }
 
 TEST_F(HashTest, ProbeFindsTheFirstCopyWhenAPositionIsStoredTwice) {
-    position::Current.positionKey = KeyInBucket(Bucket, 1);
+    position::Current().positionKey = KeyInBucket(Bucket, 1);
     StoreHash(6, 100, BoundExact, 1, 2, 255);
     StoreHash(3, -100, BoundExact, 4, 5, 255);  // lands in record 2
-    ASSERT_EQ(Read(Bucket, 2).key, position::Current.positionKey);
+    ASSERT_EQ(Read(Bucket, 2).key, position::Current().positionKey);
     const ProbeResult found = ProbeHash(3, -200, 200);
     EXPECT_EQ(found.score, 100);
     EXPECT_TRUE(SameMove(found.move, {1, 2, 255}));
@@ -185,7 +185,7 @@ TEST_F(HashTest, HashOptionSplitsTheBudgetAndAnyValueOutOfRangeMeans128) {
         {-1, 1603704, 838860, 1677721},
     };
     for (const auto& c : cases) {
-        position::Current.positionKey = KeyInBucket(Bucket, 1);
+        position::Current().positionKey = KeyInBucket(Bucket, 1);
         StoreHash(4, 1, BoundExact, 255, 0, 0);
         ResizeHashTables(c.megabytes);
         EXPECT_EQ(HashBuckets, c.buckets) << c.megabytes;
@@ -198,15 +198,15 @@ TEST_F(HashTest, HashOptionSplitsTheBudgetAndAnyValueOutOfRangeMeans128) {
         TransTable[HashBuckets].age[RecordsPerBucket - 1] = 1;
         PawnCache[PawnCacheEntries / CacheRecordsPerLine].record[PawnCacheEntries % CacheRecordsPerLine] = 1;
         EvalCache[EvalCacheEntries / CacheRecordsPerLine].record[EvalCacheEntries % CacheRecordsPerLine] = 1;
-        position::Current.positionKey = KeyInBucket(HashBuckets - 1, 1);
+        position::Current().positionKey = KeyInBucket(HashBuckets - 1, 1);
         StoreHash(4, 77, BoundExact, 255, 0, 0);
         EXPECT_EQ(ProbeHash(4, -100, 100).score, 77) << c.megabytes;
     }
 }
 
 TEST_F(HashTest, HashOptionKeepingTheBucketCountKeepsEverything) {
-    position::Current.positionKey = KeyInBucket(Bucket, 1);
-    position::Current.pawnKey = 987654321;
+    position::Current().positionKey = KeyInBucket(Bucket, 1);
+    position::Current().pawnKey = 987654321;
     StoreHash(4, 55, BoundExact, 3, 4, 255);
     StorePawnCache(-12);
     StoreEvalCache(34);
@@ -261,15 +261,15 @@ TEST_F(HashTest, HashOptionTakesTheLargestHalvingThatFitsWhenMemoryIsShort) {
     EXPECT_EQ(hadForTooLarge, 256);
     EXPECT_EQ(HashBuckets, 3577494);
     // The tables had work as any others.
-    position::Current.positionKey = KeyInBucket(HashBuckets - 1, 1);
+    position::Current().positionKey = KeyInBucket(HashBuckets - 1, 1);
     StoreHash(3, 21, BoundExact, 255, 0, 0);
     EXPECT_EQ(ProbeHash(3, -100, 100).score, 21);
 }
 
 TEST_F(HashTest, ClearEmptiesAllThreeTablesAtTheirSizes) {
     ResizeHashTables(32);
-    position::Current.positionKey = KeyInBucket(Bucket, 1);
-    position::Current.pawnKey = 5;
+    position::Current().positionKey = KeyInBucket(Bucket, 1);
+    position::Current().pawnKey = 5;
     StoreHash(4, 55, BoundExact, 3, 4, 255);
     StorePawnCache(-12);
     StoreEvalCache(34);

@@ -21,13 +21,13 @@ void WalkChecks(int depth, int& failures, int& checks) {
     const MoveList list = GenerateLegalMoves();
     for (int i = 1; i <= list.count; ++i) {
         const Move m = list.moves[i];
-        const int from = Current.pieceTable[m.slot].square;
-        const bool full = NeedsFullCheckTest(Current.pieceTable[m.slot].kind, from, m.to, Current.board[m.to] != 0);
+        const int from = Current().pieceTable[m.slot].square;
+        const bool full = NeedsFullCheckTest(Current().pieceTable[m.slot].kind, from, m.to, Current().board[m.to] != 0);
         MakeMove(from, m.to, PromotionArg(m));
         const bool attacked = KingAttacked(SideToMove());
         checks += attacked;
         if (MoveGaveCheck(full, from, m.to) != attacked && failures++ < 3)
-            ADD_FAILURE() << "check after the move from " << from << " to " << m.to << " at ply " << Current.ply;
+            ADD_FAILURE() << "check after the move from " << from << " to " << m.to << " at ply " << Current().ply;
         if (depth > 1) WalkChecks(depth - 1, failures, checks);
         UnmakeMove();
     }
@@ -85,7 +85,7 @@ TEST(MoveGaveCheck, SeesChecksThroughTheOriginAndTheDestination) {
         ASSERT_TRUE(SetUpFen(c.fen)) << c.fen;
         const int from = SquareFromText(std::string(c.move).substr(0, 2));
         const int to = SquareFromText(std::string(c.move).substr(2, 2));
-        const bool full = NeedsFullCheckTest(Current.pieceTable[Current.board[from]].kind, from, to, Current.board[to] != 0);
+        const bool full = NeedsFullCheckTest(Current().pieceTable[Current().board[from]].kind, from, to, Current().board[to] != 0);
         ASSERT_TRUE(Play(c.move)) << c.fen << " " << c.move;
         EXPECT_EQ(MoveGaveCheck(full, from, to), c.check) << c.fen << " " << c.move;
         EXPECT_EQ(KingAttacked(SideToMove()), c.check) << c.fen << " " << c.move;

@@ -27,15 +27,15 @@ struct ScratchKeys {
 ScratchKeys Rebuild(int whiteMoves, int blackMoves) {
     ScratchKeys k{0, 0};
     for (int slot = 1; slot <= 32; ++slot) {
-        const int sq = Current.pieceTable[slot].square;
+        const int sq = Current().pieceTable[slot].square;
         if (sq < 1) continue;
         k.key ^= PieceKeys[slot][sq];
-        if (Current.pieceTable[slot].kind == Pawn) k.pawnKey ^= PieceKeys[slot][sq];
+        if (Current().pieceTable[slot].kind == Pawn) k.pawnKey ^= PieceKeys[slot][sq];
     }
-    if (!(Current.now.flags & WhiteKingSideRight)) k.key ^= CastleKeyWhiteKingSide;
-    if (!(Current.now.flags & WhiteQueenSideRight)) k.key ^= CastleKeyWhiteQueenSide;
-    if (!(Current.now.flags & BlackKingSideRight)) k.key ^= CastleKeyBlackKingSide;
-    if (!(Current.now.flags & BlackQueenSideRight)) k.key ^= CastleKeyBlackQueenSide;
+    if (!(Current().now.flags & WhiteKingSideRight)) k.key ^= CastleKeyWhiteKingSide;
+    if (!(Current().now.flags & WhiteQueenSideRight)) k.key ^= CastleKeyWhiteQueenSide;
+    if (!(Current().now.flags & BlackKingSideRight)) k.key ^= CastleKeyBlackKingSide;
+    if (!(Current().now.flags & BlackQueenSideRight)) k.key ^= CastleKeyBlackQueenSide;
     if (whiteMoves & 1) k.key ^= WhiteMovedKey;
     if (blackMoves & 1) k.key ^= BlackMovedKey;
     return k;
@@ -44,15 +44,15 @@ ScratchKeys Rebuild(int whiteMoves, int blackMoves) {
 bool Consistent() {
     int white = 0, black = 0, material = 0;
     for (int slot = 1; slot <= 32; ++slot) {
-        const PieceRecord& r = Current.pieceTable[slot];
+        const PieceRecord& r = Current().pieceTable[slot];
         if (r.square < 1) continue;
-        if (Current.board[r.square] != slot || r.value != PieceValue[r.kind]) return false;
-        if (!(Current.now.colourMask[SlotSide(slot)] & SquareBit(r.square)) || !(Current.now.kindMask[r.kind] & SquareBit(r.square))) return false;
+        if (Current().board[r.square] != slot || r.value != PieceValue[r.kind]) return false;
+        if (!(Current().now.colourMask[SlotSide(slot)] & SquareBit(r.square)) || !(Current().now.kindMask[r.kind] & SquareBit(r.square))) return false;
         (slot <= 16 ? white : black)++;
         material += slot <= 16 ? r.value : -r.value;
     }
-    return white == Current.now.whiteCount && black == Current.now.blackCount && material == Current.now.material &&
-           PopCount(Occupied()) == white + black && KeyHistory[position::PlyRow()] == Current.positionKey && PawnKeyHistory[position::PlyRow()] == Current.pawnKey;
+    return white == Current().now.whiteCount && black == Current().now.blackCount && material == Current().now.material &&
+           PopCount(Occupied()) == white + black && KeyHistory[position::PlyRow()] == Current().positionKey && PawnKeyHistory[position::PlyRow()] == Current().pawnKey;
 }
 
 struct Walk {
@@ -62,15 +62,15 @@ struct Walk {
     int failures = 0;
 
     void Fail(const char* what) {
-        if (failures++ < 3) ADD_FAILURE() << what << " at ply " << Current.ply;
+        if (failures++ < 3) ADD_FAILURE() << what << " at ply " << Current().ply;
     }
 
     void Run(int depth, int made, bool captures) {
         const int whiteMoves = rootSide == 0 ? (made + 1) / 2 : made / 2;
         const int blackMoves = made - whiteMoves;
         const ScratchKeys now = Rebuild(whiteMoves, blackMoves);
-        if ((rootKey ^ rootScratch.key ^ now.key) != Current.positionKey) Fail("position key");
-        if ((rootPawnKey ^ rootScratch.pawnKey ^ now.pawnKey) != Current.pawnKey) Fail("pawn key");
+        if ((rootKey ^ rootScratch.key ^ now.key) != Current().positionKey) Fail("position key");
+        if ((rootPawnKey ^ rootScratch.pawnKey ^ now.pawnKey) != Current().pawnKey) Fail("pawn key");
         if (!Consistent()) Fail("inconsistent state");
         if (depth == 0) return;
         InCheckAtPly[position::PlyRow()] = KingAttacked(SideToMove());
@@ -79,20 +79,20 @@ struct Walk {
         for (int i = 1; i <= list.count; ++i) {
             const Move m = list.moves[i];
             const Snapshot before = Snapshot::Take();
-            const int from = Current.pieceTable[m.slot].square;
+            const int from = Current().pieceTable[m.slot].square;
             // The key the searches prefetch with, worked out before the move: exact
             // but for the second man of castling and en passant, and for the castling
             // rights a capture make keeps.
             const uint64_t childKey = ChildKey(m);
-            const int kind = Current.pieceTable[m.slot].kind;
+            const int kind = Current().pieceTable[m.slot].kind;
             const bool castles = kind == King && (m.to == from + 2 || m.to == from - 2 ||
-                                                  (Current.now.colourMask[SideToMove()] & SquareBit(m.to)));
-            const bool secondMan = castles || (kind == Pawn && m.to == Current.now.enPassant);
-            const bool keptRights = captures && (RightsLost(from, m.to) & Current.now.flags);
+                                                  (Current().now.colourMask[SideToMove()] & SquareBit(m.to)));
+            const bool secondMan = castles || (kind == Pawn && m.to == Current().now.enPassant);
+            const bool keptRights = captures && (RightsLost(from, m.to) & Current().now.flags);
             if (captures) MakeCapture(from, m.to, PromotionArg(m));
             else MakeMove(from, m.to, PromotionArg(m));
-            if (Current.ply != before.ply + 1) Fail("ply");
-            if (!secondMan && !keptRights && Current.positionKey != childKey) Fail("key worked out before the move");
+            if (Current().ply != before.ply + 1) Fail("ply");
+            if (!secondMan && !keptRights && Current().positionKey != childKey) Fail("key worked out before the move");
             Run(depth - 1, made + 1, captures);
             UnmakeMove();
             if (!(Snapshot::Take() == before)) Fail("unmake");
@@ -108,7 +108,7 @@ TEST(MakeMove, UnmakeRestoresEveryFieldAndKeysMatchARebuild) {
     for (const char* fen : positions) {
         for (bool captures : {false, true}) {
             ASSERT_TRUE(SetUpFen(fen));
-            Walk walk{Rebuild(0, 0), Current.positionKey, Current.pawnKey, SideToMove()};
+            Walk walk{Rebuild(0, 0), Current().positionKey, Current().pawnKey, SideToMove()};
             walk.Run(captures ? 4 : depth, 0, captures);
             EXPECT_EQ(walk.failures, 0) << fen << (captures ? " (captures)" : "");
         }
@@ -128,7 +128,7 @@ TEST(MakeMove, Chess960CastlingUnmakesAndKeysMatchARebuild) {
     SetChess960(true);
     for (const char* fen : positions) {
         ASSERT_TRUE(SetUpFen(fen));
-        Walk walk{Rebuild(0, 0), Current.positionKey, Current.pawnKey, SideToMove()};
+        Walk walk{Rebuild(0, 0), Current().positionKey, Current().pawnKey, SideToMove()};
         walk.Run(depth, 0, false);
         EXPECT_EQ(walk.failures, 0) << fen;
     }
@@ -140,15 +140,15 @@ TEST(MakeMove, DoubleStepFromTheStart) {
     ASSERT_TRUE(SetUpFen(StartPosition));
     position::ResetPosition();
     const Snapshot start = Snapshot::Take();
-    const uint64_t key = Current.positionKey, pawnKey = Current.pawnKey;
+    const uint64_t key = Current().positionKey, pawnKey = Current().pawnKey;
     MakeMove(13, 29, -1);
-    EXPECT_EQ(Current.now.enPassant, 21);
-    EXPECT_EQ(Current.now.halfmoveClock, 0);
-    EXPECT_TRUE(Current.now.flags & BlackToMove);
-    EXPECT_EQ(Current.positionKey, key ^ PieceKeys[5][13] ^ PieceKeys[5][29] ^ WhiteMovedKey);
-    EXPECT_EQ(Current.pawnKey, pawnKey ^ PieceKeys[5][13] ^ PieceKeys[5][29]);
-    EXPECT_EQ(Current.ply, 2);
-    EXPECT_EQ(KeyHistory[2], Current.positionKey);
+    EXPECT_EQ(Current().now.enPassant, 21);
+    EXPECT_EQ(Current().now.halfmoveClock, 0);
+    EXPECT_TRUE(Current().now.flags & BlackToMove);
+    EXPECT_EQ(Current().positionKey, key ^ PieceKeys[5][13] ^ PieceKeys[5][29] ^ WhiteMovedKey);
+    EXPECT_EQ(Current().pawnKey, pawnKey ^ PieceKeys[5][13] ^ PieceKeys[5][29]);
+    EXPECT_EQ(Current().ply, 2);
+    EXPECT_EQ(KeyHistory[2], Current().positionKey);
     UnmakeMove();
     EXPECT_TRUE(Snapshot::Take() == start);
 }
@@ -156,22 +156,22 @@ TEST(MakeMove, DoubleStepFromTheStart) {
 TEST(MakeMove, KnightsOutAndBackGiveTheStartKey) {
     EnsureEngineReady();
     ResetPosition();
-    const uint64_t key = Current.positionKey;
+    const uint64_t key = Current().positionKey;
     for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) ASSERT_TRUE(Play(m)) << m;
-    EXPECT_EQ(Current.positionKey, key);
+    EXPECT_EQ(Current().positionKey, key);
 }
 
 TEST(MakeMove, CastlingMovesTheRookAndDropsBothRightsOnce) {
     ASSERT_TRUE(SetUpFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 3 1"));
-    const uint64_t key = Current.positionKey;
+    const uint64_t key = Current().positionKey;
     MakeMove(5, 7, -1);
-    EXPECT_EQ(Current.board[6], 14);
-    EXPECT_EQ(Current.board[8], 0);
-    EXPECT_EQ(Current.pieceTable[14].square, 6);
-    EXPECT_FALSE(Current.now.flags & (WhiteKingSideRight | WhiteQueenSideRight));
-    EXPECT_TRUE(Current.now.flags & WhiteCastled);
-    EXPECT_EQ(Current.now.halfmoveClock, 1);
-    EXPECT_EQ(Current.positionKey, key ^ PieceKeys[16][5] ^ PieceKeys[16][7] ^ PieceKeys[14][8] ^ PieceKeys[14][6] ^
+    EXPECT_EQ(Current().board[6], 14);
+    EXPECT_EQ(Current().board[8], 0);
+    EXPECT_EQ(Current().pieceTable[14].square, 6);
+    EXPECT_FALSE(Current().now.flags & (WhiteKingSideRight | WhiteQueenSideRight));
+    EXPECT_TRUE(Current().now.flags & WhiteCastled);
+    EXPECT_EQ(Current().now.halfmoveClock, 1);
+    EXPECT_EQ(Current().positionKey, key ^ PieceKeys[16][5] ^ PieceKeys[16][7] ^ PieceKeys[14][8] ^ PieceKeys[14][6] ^
                                CastleKeyWhiteKingSide ^ CastleKeyWhiteQueenSide ^ WhiteMovedKey);
 }
 
@@ -188,15 +188,15 @@ TEST(MakeMove, CornerMovesAndCapturesTakeTheirRightAway) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(SetUpFen(c.fen));
-        const uint32_t before = Current.now.flags;
-        const uint64_t key = Current.positionKey;
+        const uint32_t before = Current().now.flags;
+        const uint64_t key = Current().positionKey;
         const ScratchKeys menBefore = Rebuild(0, 0);
         ASSERT_TRUE(Play(c.move)) << c.move;
-        EXPECT_EQ(before & ~Current.now.flags & 0x1E, c.lost) << c.fen << " " << c.move;
+        EXPECT_EQ(before & ~Current().now.flags & 0x1E, c.lost) << c.fen << " " << c.move;
         // Rebuild() mixes the key of every absent right, so a lost right shows up once.
         const bool whiteMoved = !(before & BlackToMove);
         const ScratchKeys after = Rebuild(whiteMoved ? 1 : 0, whiteMoved ? 0 : 1);
-        EXPECT_EQ(Current.positionKey, key ^ menBefore.key ^ after.key) << c.move;
+        EXPECT_EQ(Current().positionKey, key ^ menBefore.key ^ after.key) << c.move;
     }
 }
 
@@ -205,61 +205,61 @@ TEST(MakeMove, PromotionChangesKindButNotTheKey) {
     int i = 0;
     for (const char* move : {"e7e8q", "e7e8n"}) {
         ASSERT_TRUE(SetUpFen(PawnToPromote));
-        const uint64_t pawnKey = Current.pawnKey;
-        const int material = Current.now.material;
-        const int slot = Current.board[53];
+        const uint64_t pawnKey = Current().pawnKey;
+        const int material = Current().now.material;
+        const int slot = Current().board[53];
         ASSERT_TRUE(Play(move));
-        EXPECT_EQ(Current.pieceTable[slot].square, 61);
-        EXPECT_EQ(Current.pieceTable[slot].kind, move[4] == 'q' ? Queen : Knight);
-        EXPECT_EQ(Current.now.material, material + (move[4] == 'q' ? 875 : 225));
-        EXPECT_EQ(Current.pawnKey, pawnKey ^ PieceKeys[slot][53]);
-        keys[i++] = Current.positionKey;
+        EXPECT_EQ(Current().pieceTable[slot].square, 61);
+        EXPECT_EQ(Current().pieceTable[slot].kind, move[4] == 'q' ? Queen : Knight);
+        EXPECT_EQ(Current().now.material, material + (move[4] == 'q' ? 875 : 225));
+        EXPECT_EQ(Current().pawnKey, pawnKey ^ PieceKeys[slot][53]);
+        keys[i++] = Current().positionKey;
     }
     EXPECT_EQ(keys[0], keys[1]);
 }
 
 TEST(MakeMove, EnPassantTakesThePawnBehindTheDestination) {
     ASSERT_TRUE(SetUpFen(EnPassantOnD6));
-    const int victim = Current.board[36];
+    const int victim = Current().board[36];
     ASSERT_TRUE(Play("e5d6"));
-    EXPECT_EQ(Current.now.blackCount, 1);
-    EXPECT_EQ(Current.now.material, 100);
-    EXPECT_EQ(Current.pieceTable[victim].square, -1);
-    EXPECT_EQ(Current.board[36], 0);
-    EXPECT_EQ(Current.now.halfmoveClock, 0);
+    EXPECT_EQ(Current().now.blackCount, 1);
+    EXPECT_EQ(Current().now.material, 100);
+    EXPECT_EQ(Current().pieceTable[victim].square, -1);
+    EXPECT_EQ(Current().board[36], 0);
+    EXPECT_EQ(Current().now.halfmoveClock, 0);
 }
 
 TEST(MakeMove, NullMovesCancelAndLeaveTheClock) {
     ASSERT_TRUE(SetUpFen("4k3/8/8/8/8/8/8/4K3 w - - 7 1"));
-    Current.now.halfmoveClock = 7;
-    const uint64_t key = Current.positionKey;
+    Current().now.halfmoveClock = 7;
+    const uint64_t key = Current().positionKey;
     MakeNullMove();
     MakeNullMove();
-    EXPECT_EQ(Current.positionKey, key);
-    EXPECT_EQ(Current.now.halfmoveClock, 7);
-    EXPECT_EQ(Current.ply, 3);
+    EXPECT_EQ(Current().positionKey, key);
+    EXPECT_EQ(Current().now.halfmoveClock, 7);
+    EXPECT_EQ(Current().ply, 3);
     UnmakeMove();
     UnmakeMove();
-    EXPECT_EQ(Current.ply, 1);
+    EXPECT_EQ(Current().ply, 1);
 }
 
 TEST(MakeCapture, KeepsRightsAndClockButGivesKeysOfItsOwn) {
     ASSERT_TRUE(SetUpFen("r3k2r/1P6/8/8/8/8/8/R3K2R w KQkq - 0 1"));
-    Current.now.halfmoveClock = 5;
-    const uint32_t flags = Current.now.flags;
-    const uint64_t key = Current.positionKey;
-    const int slot = Current.board[50];
+    Current().now.halfmoveClock = 5;
+    const uint32_t flags = Current().now.flags;
+    const uint64_t key = Current().positionKey;
+    const int slot = Current().board[50];
     MakeCapture(50, 57, Queen);  // b7xa8=Q takes the corner rook
-    EXPECT_EQ(Current.now.flags & ~BlackToMove, flags & ~BlackToMove);
-    EXPECT_EQ(Current.now.halfmoveClock, 5);
-    EXPECT_NE(Current.positionKey, key);
-    EXPECT_EQ(KeyHistory[position::PlyRow()], Current.positionKey);
+    EXPECT_EQ(Current().now.flags & ~BlackToMove, flags & ~BlackToMove);
+    EXPECT_EQ(Current().now.halfmoveClock, 5);
+    EXPECT_NE(Current().positionKey, key);
+    EXPECT_EQ(KeyHistory[position::PlyRow()], Current().positionKey);
     UnmakeMove();
     // A push promotion takes nothing: slot 0 stays {0, 0, 0}.
     MakeCapture(50, 58, Knight);
-    EXPECT_EQ(Current.pieceTable[slot].kind, Knight);
-    EXPECT_EQ(Current.now.blackCount, 3);
-    EXPECT_EQ(Current.pieceTable[0].square, 0);
-    EXPECT_EQ(Current.pieceTable[0].kind, 0);
+    EXPECT_EQ(Current().pieceTable[slot].kind, Knight);
+    EXPECT_EQ(Current().now.blackCount, 3);
+    EXPECT_EQ(Current().pieceTable[0].square, 0);
+    EXPECT_EQ(Current().pieceTable[0].kind, 0);
     UnmakeMove();
 }

@@ -31,24 +31,24 @@ uint64_t CheckedPerft(int depth, int& failures) {
     const std::vector<Move> expected = reference::Moves();
     GenerateMoves();
     if (!SameLists(expected, MoveLists[position::PlyRow()]) && failures++ < 3)
-        ADD_FAILURE() << "moves differ at ply " << Current.ply << ": " << Texts(expected);
+        ADD_FAILURE() << "moves differ at ply " << Current().ply << ": " << Texts(expected);
     if (CountLegalMoves() != static_cast<int>(expected.size()) && failures++ < 3)
-        ADD_FAILURE() << "count differs at ply " << Current.ply;
+        ADD_FAILURE() << "count differs at ply " << Current().ply;
     const std::vector<Move> captures = reference::Captures();
     GenerateCaptures();
     if (!SameLists(captures, MoveLists[position::PlyRow()]) && failures++ < 3)
-        ADD_FAILURE() << "captures differ at ply " << Current.ply << ": " << Texts(captures);
+        ADD_FAILURE() << "captures differ at ply " << Current().ply << ": " << Texts(captures);
     if (depth == 1) return expected.size();
     uint64_t nodes = 0, replies = 0;
     for (const Move& m : expected) {
-        MakeMove(Current.pieceTable[m.slot].square, m.to, PromotionArg(m));
+        MakeMove(Current().pieceTable[m.slot].square, m.to, PromotionArg(m));
         InCheckAtPly[position::PlyRow()] = KingAttacked(SideToMove());
         replies += reference::Moves().size();
         nodes += CheckedPerft(depth - 1, failures);
         UnmakeMove();
     }
     if (CountMovesTwoPlies(CurrentMasks()) != replies && failures++ < 3)
-        ADD_FAILURE() << "two-ply count differs at ply " << Current.ply;
+        ADD_FAILURE() << "two-ply count differs at ply " << Current().ply;
     return nodes;
 }
 
@@ -95,7 +95,7 @@ TEST(GenerateMoves, FollowsSlotAndTableOrder) {
 TEST(GenerateMoves, NeverCapturesTheEnemyKing) {
     // Black's king stands en prise in a position only a test can build.
     ASSERT_TRUE(SetUpUnreachable("8/8/8/8/8/8/k7/R3K3 w - - 0 1"));
-    for (const auto& m : LegalMoves()) EXPECT_NE(m.to, Current.pieceTable[BlackKingSlot].square);
+    for (const auto& m : LegalMoves()) EXPECT_NE(m.to, Current().pieceTable[BlackKingSlot].square);
 }
 
 TEST(GenerateCaptures, ListsCapturesAndPromotionsFromTheLastSlotDown) {

@@ -28,7 +28,7 @@ inline bool SetUpUnreachable(std::string fen) {
     if (side == std::string::npos) return false;
     fen[side + 1] = fen[side + 1] == 'w' ? 'b' : 'w';
     if (!SetUpFen(fen)) return false;
-    position::Current.now.flags ^= position::BlackToMove;
+    position::Current().now.flags ^= position::BlackToMove;
     return true;
 }
 
@@ -41,7 +41,7 @@ inline std::vector<position::Move> LegalMoves() {
 
 inline std::string Text(const position::Move& m) {
     static const char* promo = "??nbrq";
-    const int from = position::Current.pieceTable[m.slot].square;
+    const int from = position::Current().pieceTable[m.slot].square;
     std::string s = {char('a' + (from - 1) % 8), char('1' + (from - 1) / 8), char('a' + (m.to - 1) % 8),
                      char('1' + (m.to - 1) / 8)};
     if (m.promo != position::NoPromotion) s += promo[m.promo];
@@ -68,19 +68,19 @@ struct Snapshot {
     static Snapshot Take() {
         using namespace position;
         Snapshot s;
-        std::memcpy(s.board, Current.board, sizeof(Current.board));
-        std::memcpy(s.pieces, Current.pieceTable, sizeof(Current.pieceTable));
-        s.flags = Current.now.flags;
-        s.ep = Current.now.enPassant;
-        s.clock = Current.now.halfmoveClock;
-        s.material = Current.now.material;
-        s.white = Current.now.whiteCount;
-        s.black = Current.now.blackCount;
-        s.ply = Current.ply;
-        s.key = Current.positionKey;
-        s.pawnKey = Current.pawnKey;
-        std::memcpy(s.colour, Current.now.colourMask, sizeof(Current.now.colourMask));
-        std::memcpy(s.kind, Current.now.kindMask, sizeof(Current.now.kindMask));
+        std::memcpy(s.board, Current().board, sizeof(Current().board));
+        std::memcpy(s.pieces, Current().pieceTable, sizeof(Current().pieceTable));
+        s.flags = Current().now.flags;
+        s.ep = Current().now.enPassant;
+        s.clock = Current().now.halfmoveClock;
+        s.material = Current().now.material;
+        s.white = Current().now.whiteCount;
+        s.black = Current().now.blackCount;
+        s.ply = Current().ply;
+        s.key = Current().positionKey;
+        s.pawnKey = Current().pawnKey;
+        std::memcpy(s.colour, Current().now.colourMask, sizeof(Current().now.colourMask));
+        std::memcpy(s.kind, Current().now.kindMask, sizeof(Current().now.kindMask));
         return s;
     }
     bool operator==(const Snapshot& o) const {
@@ -95,7 +95,7 @@ struct Snapshot {
 inline bool Play(const std::string& text) {
     for (const auto& m : LegalMoves()) {
         if (Text(m) == text) {
-            position::MakeMove(position::Current.pieceTable[m.slot].square, m.to, position::PromotionArg(m));
+            position::MakeMove(position::Current().pieceTable[m.slot].square, m.to, position::PromotionArg(m));
             return true;
         }
     }

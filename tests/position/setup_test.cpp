@@ -15,23 +15,23 @@ TEST(ResetPosition, SetsTheInitialArray) {
     const int rank1[8] = {13, 9, 11, 15, 16, 12, 10, 14};
     const int rank8[8] = {29, 25, 27, 31, 32, 28, 26, 30};
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(Current.board[1 + i], rank1[i]);
-        EXPECT_EQ(Current.board[9 + i], 1 + i);
-        EXPECT_EQ(Current.board[49 + i], 17 + i);
-        EXPECT_EQ(Current.board[57 + i], rank8[i]);
+        EXPECT_EQ(Current().board[1 + i], rank1[i]);
+        EXPECT_EQ(Current().board[9 + i], 1 + i);
+        EXPECT_EQ(Current().board[49 + i], 17 + i);
+        EXPECT_EQ(Current().board[57 + i], rank8[i]);
     }
-    for (int sq = 17; sq <= 48; ++sq) EXPECT_EQ(Current.board[sq], 0);
-    EXPECT_EQ(Current.now.flags, 0x19Eu);
-    EXPECT_EQ(Current.now.enPassant, -1);
-    EXPECT_EQ(Current.now.halfmoveClock, 0);
-    EXPECT_EQ(Current.now.material, 0);
-    EXPECT_EQ(Current.now.whiteCount, 16);
-    EXPECT_EQ(Current.now.blackCount, 16);
-    EXPECT_EQ(Current.ply, 1);
-    EXPECT_EQ(Current.positionKey, 0xe0ec3a38b6841d6dULL);
-    EXPECT_EQ(Current.pawnKey, 0x85ceecc1f30c7dc4ULL);
-    EXPECT_EQ(KeyHistory[1], Current.positionKey);
-    EXPECT_EQ(Current.pieceTable[0].square, 0);
+    for (int sq = 17; sq <= 48; ++sq) EXPECT_EQ(Current().board[sq], 0);
+    EXPECT_EQ(Current().now.flags, 0x19Eu);
+    EXPECT_EQ(Current().now.enPassant, -1);
+    EXPECT_EQ(Current().now.halfmoveClock, 0);
+    EXPECT_EQ(Current().now.material, 0);
+    EXPECT_EQ(Current().now.whiteCount, 16);
+    EXPECT_EQ(Current().now.blackCount, 16);
+    EXPECT_EQ(Current().ply, 1);
+    EXPECT_EQ(Current().positionKey, 0xe0ec3a38b6841d6dULL);
+    EXPECT_EQ(Current().pawnKey, 0x85ceecc1f30c7dc4ULL);
+    EXPECT_EQ(KeyHistory[1], Current().positionKey);
+    EXPECT_EQ(Current().pieceTable[0].square, 0);
 }
 
 TEST(ParseFen, AcceptsAndRejectsTexts) {
@@ -66,25 +66,25 @@ TEST(ParseFen, FillsSlotsByRole) {
     EnsureEngineReady();
     ResetPosition();
     ASSERT_TRUE(ParseFen(BareKings));
-    EXPECT_EQ(Current.board[1], 16);
-    EXPECT_EQ(Current.board[8], 32);
+    EXPECT_EQ(Current().board[1], 16);
+    EXPECT_EQ(Current().board[8], 32);
     for (int slot = 1; slot <= 32; ++slot) {
         if (slot == 16 || slot == 32) continue;
-        EXPECT_EQ(Current.pieceTable[slot].square, -1);
-        EXPECT_EQ(Current.pieceTable[slot].kind, -1);
+        EXPECT_EQ(Current().pieceTable[slot].square, -1);
+        EXPECT_EQ(Current().pieceTable[slot].kind, -1);
     }
-    EXPECT_EQ(Current.now.flags & 0x1F, 0u);
-    EXPECT_EQ(Current.now.material, 0);
-    EXPECT_EQ(Current.now.whiteCount, 1);
-    EXPECT_EQ(Current.now.blackCount, 1);
+    EXPECT_EQ(Current().now.flags & 0x1F, 0u);
+    EXPECT_EQ(Current().now.material, 0);
+    EXPECT_EQ(Current().now.whiteCount, 1);
+    EXPECT_EQ(Current().now.blackCount, 1);
 
     ResetPosition();
     ASSERT_TRUE(ParseFen("NNN5/8/8/8/8/8/8/K6k w - - 0 1"));
-    EXPECT_EQ(Current.board[57], 9);
-    EXPECT_EQ(Current.board[58], 10);
-    EXPECT_EQ(Current.board[59], 1);
-    EXPECT_EQ(Current.pieceTable[1].kind, Knight);
-    EXPECT_EQ(Current.pieceTable[1].value, 325);
+    EXPECT_EQ(Current().board[57], 9);
+    EXPECT_EQ(Current().board[58], 10);
+    EXPECT_EQ(Current().board[59], 1);
+    EXPECT_EQ(Current().pieceTable[1].kind, Knight);
+    EXPECT_EQ(Current().pieceTable[1].value, 325);
 }
 
 TEST(ParseFen, KeepsOnlyCastlingRightsWithKingAndRookAtHome) {
@@ -100,9 +100,9 @@ TEST(ParseFen, KeepsOnlyCastlingRightsWithKingAndRookAtHome) {
         EnsureEngineReady();
         ResetPosition();
         ASSERT_TRUE(ParseFen(c.fen)) << c.fen;
-        EXPECT_EQ(Current.now.flags & 0x1E, c.rights) << c.fen;
+        EXPECT_EQ(Current().now.flags & 0x1E, c.rights) << c.fen;
         // Castled and bishop-pair flags keep their reset values.
-        EXPECT_EQ(Current.now.flags & 0x1E0, 0x180u) << c.fen;
+        EXPECT_EQ(Current().now.flags & 0x1E0, 0x180u) << c.fen;
     }
 }
 
@@ -133,7 +133,7 @@ TEST(ParseFen, Chess960ReadsBothNotationsOfTheCastlingField) {
         for (int side = 0; side < 2; ++side) {
             for (const Wing wing : {KingSide, QueenSide}) {
                 const int rook = c.rooks[side][wing];
-                EXPECT_EQ((Current.now.flags & CastlingRight(side, wing)) != 0, rook != 0) << c.fen << side << wing;
+                EXPECT_EQ((Current().now.flags & CastlingRight(side, wing)) != 0, rook != 0) << c.fen << side << wing;
                 if (!rook) continue;
                 const CastlingSquares& rule = CastlingRules[side][wing];
                 EXPECT_EQ(rule.rookFrom, rook) << c.fen;
@@ -153,7 +153,7 @@ TEST(ParseFen, Chess960ReadsBothNotationsOfTheCastlingField) {
     // Without Chess960 the field is read as before: file letters end it.
     ResetPosition();
     ASSERT_TRUE(ParseFen("r3k2r/8/8/8/8/8/8/R3K2R w HAha - 0 1"));
-    EXPECT_EQ(Current.now.flags & 0x1E, 0u);
+    EXPECT_EQ(Current().now.flags & 0x1E, 0u);
     EXPECT_EQ(CastlingRules[0][KingSide].moveTo, G1);
     ResetPosition();
 }
@@ -174,7 +174,7 @@ TEST(ParseFen, KeepsAnEnPassantSquareOnlyAfterARealDoubleStep) {
         EnsureEngineReady();
         ResetPosition();
         ASSERT_TRUE(ParseFen(c.fen)) << c.fen;
-        EXPECT_EQ(Current.now.enPassant, c.square) << c.fen;
+        EXPECT_EQ(Current().now.enPassant, c.square) << c.fen;
     }
 }
 
@@ -182,14 +182,14 @@ TEST(ParseFen, ShortTextGivesTheStartAndFailureLeavesItToo) {
     EnsureEngineReady();
     ResetPosition();
     ASSERT_TRUE(ParseFen("8/8/8 w"));
-    EXPECT_EQ(Current.board[5], 16);
-    EXPECT_EQ(Current.now.whiteCount, 16);
+    EXPECT_EQ(Current().board[5], 16);
+    EXPECT_EQ(Current().now.whiteCount, 16);
 
     // A failure puts the start position back.
     ResetPosition();
     EXPECT_FALSE(ParseFen(TwoWhiteKings));
-    EXPECT_EQ(Current.board[5], 16);
-    EXPECT_EQ(Current.board[61], 32);
-    EXPECT_EQ(Current.now.whiteCount, 16);
-    EXPECT_EQ(Current.positionKey, 0xe0ec3a38b6841d6dULL);
+    EXPECT_EQ(Current().board[5], 16);
+    EXPECT_EQ(Current().board[61], 32);
+    EXPECT_EQ(Current().now.whiteCount, 16);
+    EXPECT_EQ(Current().positionKey, 0xe0ec3a38b6841d6dULL);
 }

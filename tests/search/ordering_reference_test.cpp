@@ -47,18 +47,18 @@ void ReferenceSort(Move* moves, int lo, int hi) {
 }
 
 int16_t ReferenceScore(const Move& m) {
-    const auto& hash = search::Thread.hashMove;
+    const auto& hash = search::Thread().hashMove;
     if (m.slot == hash.slot && m.to == hash.to && m.promo == hash.promo) return 8192;
     if (position::SameMove(m, search::KillerMoves[position::PlyRow()][0])) return 1024;
     if (position::SameMove(m, search::KillerMoves[position::PlyRow()][1])) return 512;
     const int colour = position::SideToMove();
-    const int kind = Current.pieceTable[m.slot].kind;
-    const int from = Current.pieceTable[m.slot].square;
-    const int16_t base = static_cast<int16_t>(Current.pieceTable[position::Current.board[m.to]].value +
+    const int kind = Current().pieceTable[m.slot].kind;
+    const int from = Current().pieceTable[m.slot].square;
+    const int16_t base = static_cast<int16_t>(Current().pieceTable[position::Current().board[m.to]].value +
                                               eval::PieceSquareTable[kind][colour][from] -
                                               eval::PieceSquareTable[kind][colour][m.to]);
     int16_t score = base;
-    if (search::Thread.depthMark >= 2) {
+    if (search::Thread().depthMark >= 2) {
         int32_t h = search::HistoryTable[position::PlyRow()][kind][m.to];
         if (h > 512) h = 512;
         score = static_cast<int16_t>((h + base) / 8);
@@ -90,8 +90,8 @@ bool SameRecords(const std::vector<Move>& expected, const position::MoveList& li
 class OrderingReference : public ::testing::Test {
 protected:
     void TearDown() override {
-        search::Thread.hashMove = {position::NoMoveSlot, 0, 0};
-        search::Thread.depthMark = 0;
+        search::Thread().hashMove = {position::NoMoveSlot, 0, 0};
+        search::Thread().depthMark = 0;
         uci::ResetGame();
     }
 };
@@ -107,16 +107,16 @@ void CheckTree(int depth, std::mt19937& random, int& nodes, int& failures) {
     search::KillerMoves[position::PlyRow()][0] = pick();
     search::KillerMoves[position::PlyRow()][1] = pick();
     const Move hash = pick();
-    search::Thread.hashMove = random() % 3 ? hash::HashMoveBytes{position::NoMoveSlot, 0, 0}
+    search::Thread().hashMove = random() % 3 ? hash::HashMoveBytes{position::NoMoveSlot, 0, 0}
                                     : hash::HashMoveBytes{hash.slot, hash.to, hash.promo};
-    search::Thread.depthMark = random() % 2 ? 1 : 2;
-    for (const Move& m : moves) search::HistoryTable[position::PlyRow()][Current.pieceTable[m.slot].kind][m.to] = random() % 700;
+    search::Thread().depthMark = random() % 2 ? 1 : 2;
+    for (const Move& m : moves) search::HistoryTable[position::PlyRow()][Current().pieceTable[m.slot].kind][m.to] = random() % 700;
 
     const std::vector<Move> expected = ReferenceOrder();
     search::OrderMoves();
     ++nodes;
     if (!SameRecords(expected, list) && failures++ < 3) {
-        ADD_FAILURE() << "order differs at ply " << Current.ply << " (in check " << int(position::InCheckAtPly[position::PlyRow()]) << ")";
+        ADD_FAILURE() << "order differs at ply " << Current().ply << " (in check " << int(position::InCheckAtPly[position::PlyRow()]) << ")";
     }
     // The lazy order, read from the top down as a search reads it, as far as a
     // cut-off at a random move lets it.
@@ -131,13 +131,13 @@ void CheckTree(int depth, std::mt19937& random, int& nodes, int& failures) {
             same = same && position::SameMove(m, expected[i]) && m.score == expected[i].score;
             // The search below the first move leaves a hash move of its own.
             const Move other = pick();
-            search::Thread.hashMove = {other.slot, other.to, other.promo};
+            search::Thread().hashMove = {other.slot, other.to, other.promo};
         }
-        if (!same && failures++ < 3) ADD_FAILURE() << "lazy order differs at ply " << Current.ply;
+        if (!same && failures++ < 3) ADD_FAILURE() << "lazy order differs at ply " << Current().ply;
     }
     if (depth == 1) return;
     for (const Move& m : moves) {
-        position::MakeMove(Current.pieceTable[m.slot].square, m.to, position::PromotionArg(m));
+        position::MakeMove(Current().pieceTable[m.slot].square, m.to, position::PromotionArg(m));
         CheckTree(depth - 1, random, nodes, failures);
         position::UnmakeMove();
     }

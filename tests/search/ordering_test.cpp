@@ -31,12 +31,12 @@ constexpr Move NeverWritten = {position::NoMoveSlot, 0, 0, 0};
 class Ordering : public ::testing::Test {
 protected:
     void SetUp() override {
-        search::Thread.hashMove = {position::NoMoveSlot, 0, 0};
-        search::Thread.depthMark = 1;
+        search::Thread().hashMove = {position::NoMoveSlot, 0, 0};
+        search::Thread().depthMark = 1;
     }
     void TearDown() override {
-        search::Thread.hashMove = {position::NoMoveSlot, 0, 0};
-        search::Thread.depthMark = 0;
+        search::Thread().hashMove = {position::NoMoveSlot, 0, 0};
+        search::Thread().depthMark = 0;
         uci::ResetGame();
     }
 
@@ -66,7 +66,7 @@ protected:
 
     // Score of entry i once the whole list (of moves, or of captures) is scored.
     static int16_t ScoreMove(int i) {
-        search::ScoreMoves(search::Thread.hashMove);
+        search::ScoreMoves(search::Thread().hashMove);
         return MoveAt(i).score;
     }
     static int16_t ScoreCapture(int i) {
@@ -94,9 +94,9 @@ TEST_F(Ordering, HashMoveAndKillersWinOverEverything) {
 
     // A hash move that also is killer 1 scores as the hash move.
     const Move& m = MoveAt(pawnTakesQueen);
-    search::Thread.hashMove = {m.slot, m.to, m.promo};
+    search::Thread().hashMove = {m.slot, m.to, m.promo};
     EXPECT_EQ(ScoreMove(pawnTakesQueen), 8192);
-    search::Thread.hashMove = {MoveAt(quiet).slot, MoveAt(quiet).to, MoveAt(quiet).promo};
+    search::Thread().hashMove = {MoveAt(quiet).slot, MoveAt(quiet).to, MoveAt(quiet).promo};
     EXPECT_EQ(ScoreMove(quiet), 8192);
     // Capture lists have no hash-move rule.
     EXPECT_EQ(ScoreCapture(pawnTakesQueen), 1024);
@@ -114,7 +114,7 @@ TEST_F(Ordering, HistoryCountsOnlyFromDepthMarkTwoAndIsCappedInsideTheScore) {
         ASSERT_TRUE(Load(CaptureFen));
         const int i = IndexOf("e4d5");
         search::HistoryTable[position::PlyRow()][position::Pawn][MoveAt(i).to] = c.history;
-        search::Thread.depthMark = c.depthMark;
+        search::Thread().depthMark = c.depthMark;
         EXPECT_EQ(ScoreMove(i), c.expected) << c.depthMark << " " << c.history;
         // Below both killers once history is in play.
         if (c.depthMark >= 2) {
@@ -151,7 +151,7 @@ TEST_F(Ordering, QuietMovesScoreTheSquareLeftMinusTheSquareReached) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Load(c.fen)) << c.fen;
-        search::Thread.depthMark = c.depthMark;
+        search::Thread().depthMark = c.depthMark;
         EXPECT_EQ(ScoreMove(IndexOf(c.move)), c.expected) << c.fen << " " << c.move;
     }
 }
@@ -285,7 +285,7 @@ TEST_F(Ordering, EvenTradesNeverBecomeKillers) {
         {"a2", "a3", true},   // nothing taken (as en passant leaves the square empty)
     };
     for (const auto& c : cases) {
-        const Move m = Record(position::Current.board[position::SquareFromText(c.from)],
+        const Move m = Record(position::Current().board[position::SquareFromText(c.from)],
                               position::SquareFromText(c.to), -1);
         for (const bool quiescence : {false, true}) {
             search::KillerMoves[position::PlyRow()][0] = NeverWritten;

@@ -15,16 +15,16 @@ int16_t Quiesce(int16_t alpha, int16_t beta, int nodes = 0) {
         LimitNodes(nodes);
     else
         LimitDepth(1);
-    search::Thread.nodes = 1;  // off the poll, which has nothing to do here
+    search::Thread().nodes = 1;  // off the poll, which has nothing to do here
     search::PrepareStackBound();
     return search::Quiescence(alpha, beta, false);
 }
 
 // Raises the lazy margin for one test, so that the evaluation is always asked.
 struct WideLazyMargin {
-    int16_t saved = eval::LazyEvalMargin;
-    WideLazyMargin() { eval::LazyEvalMargin = 2000; }
-    ~WideLazyMargin() { eval::LazyEvalMargin = saved; }
+    int16_t saved = eval::LazyEvalMargin();
+    WideLazyMargin() { eval::LazyEvalMargin() = 2000; }
+    ~WideLazyMargin() { eval::LazyEvalMargin() = saved; }
 };
 
 }  // namespace
@@ -42,7 +42,7 @@ TEST(Quiescence, AnAbortingSearchNeitherEvaluatesNorFillsTheCache) {
     ASSERT_TRUE(StartFrom("4k3/8/8/8/8/8/8/QQQ1K3 w - - 0 1"));
     search::Stopping = search::StopReason::Limit;
     EXPECT_EQ(search::Evaluation(), 0);
-    EXPECT_EQ(search::StaticValue(), position::Current.now.material);
+    EXPECT_EQ(search::StaticValue(), position::Current().now.material);
     search::Stopping = search::StopReason::None;
     EXPECT_EQ(hash::ProbeEvalCache(), hash::CacheMiss);
     EXPECT_NE(search::Evaluation(), 0);
@@ -75,7 +75,7 @@ TEST(Quiescence, NodeLimitInsideACaptureSequenceLeavesTheRootPosition) {
     const Snapshot before = Snapshot::Take();
     for (int limit = 2; limit <= 60; limit += 3) {
         Quiesce(-32767, 32767, limit);
-        EXPECT_EQ(search::Thread.nodes, static_cast<uint64_t>(limit)) << limit;
+        EXPECT_EQ(search::Thread().nodes, static_cast<uint64_t>(limit)) << limit;
         EXPECT_TRUE(Snapshot::Take() == before) << limit;
     }
 }

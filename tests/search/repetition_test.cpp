@@ -44,21 +44,21 @@ TEST(IsRepetition, ComparesFromTwoPliesBeforeTheClockUpToThreePliesBack) {
     };
     for (const auto& c : cases) {
         ResetPosition();
-        Current.ply = 10;
-        Current.row = Current.ply;
-        Current.now.halfmoveClock = 3;
-        Current.positionKey = 0xABCDEF;
+        Current().ply = 10;
+        Current().row = Current().ply;
+        Current().now.halfmoveClock = 3;
+        Current().positionKey = 0xABCDEF;
         for (int i = 1; i <= 10; ++i) KeyHistory[i] = 1000 + i;
-        KeyHistory[10] = Current.positionKey;
-        KeyHistory[c.matchAt] = Current.positionKey;
+        KeyHistory[10] = Current().positionKey;
+        KeyHistory[c.matchAt] = Current().positionKey;
         EXPECT_EQ(search::IsRepetition(), c.repeated) << c.matchAt;
     }
-    Current.ply = 10;
-    Current.row = Current.ply;
-    Current.now.halfmoveClock = 8;  // Ply - 2: the window would begin at ply 0
-    KeyHistory[1] = KeyHistory[5] = Current.positionKey;
+    Current().ply = 10;
+    Current().row = Current().ply;
+    Current().now.halfmoveClock = 8;  // Ply - 2: the window would begin at ply 0
+    KeyHistory[1] = KeyHistory[5] = Current().positionKey;
     EXPECT_FALSE(search::IsRepetition());
-    Current.now.halfmoveClock = 7;
+    Current().now.halfmoveClock = 7;
     EXPECT_TRUE(search::IsRepetition());
     ResetPosition();
 }

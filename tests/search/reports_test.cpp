@@ -29,15 +29,15 @@ constexpr PvMove A7A8N{57, 2, 49};
 // reported line is put back before a repeat: a PV line already reported prints nothing.
 template <typename Format>
 std::string At(int elapsed, Format format) {
-    const std::string lastPv = Thread.tables->lastPvText;
-    const std::string firstMove = Thread.tables->pvFirstMove;
+    const std::string lastPv = Thread().tables->lastPvText;
+    const std::string firstMove = Thread().tables->pvFirstMove;
     for (;;) {
         const uint64_t now = platform::ClockMs();
-        Thread.infoStartTime = now - static_cast<uint64_t>(elapsed);
+        Thread().infoStartTime = now - static_cast<uint64_t>(elapsed);
         std::string text = format();
         if (platform::ClockMs() == now) return text;
-        Thread.tables->lastPvText = lastPv;
-        Thread.tables->pvFirstMove = firstMove;
+        Thread().tables->lastPvText = lastPv;
+        Thread().tables->pvFirstMove = firstMove;
     }
 }
 
@@ -48,11 +48,11 @@ struct InfoState : ::testing::Test {
         savedBuckets = hash::HashBuckets;
         hash::HashFilled = 0;
         hash::HashBuckets = 1603704;
-        Thread.iterationDepth = 5;
-        Thread.selDepth = 7;
-        Thread.nodes = 13;
-        Thread.tables->lastPvText.clear();
-        Thread.tables->pvFirstMove.clear();
+        Thread().iterationDepth = 5;
+        Thread().selDepth = 7;
+        Thread().nodes = 13;
+        Thread().tables->lastPvText.clear();
+        Thread().tables->pvFirstMove.clear();
     }
     void TearDown() override {
         hash::HashFilled = savedFilled;
@@ -105,19 +105,19 @@ TEST_F(InfoState, VariationIsReportedOnlyWhenItIsNew) {
     EXPECT_EQ(first,
               "info depth 5 seldepth 7 currmove e2e4 currmovenumber 1 score cp 25 time 0 nodes 13 hashfull 0"
               " pv e2e4 e7e5\n");
-    EXPECT_EQ(Thread.tables->lastPvText, "e2e4 e7e5 ");
-    EXPECT_EQ(Thread.tables->pvFirstMove, "e2e4 ");
+    EXPECT_EQ(Thread().tables->lastPvText, "e2e4 e7e5 ");
+    EXPECT_EQ(Thread().tables->pvFirstMove, "e2e4 ");
 
     // The same line again, or a beginning of it, prints nothing and changes nothing.
     EXPECT_EQ(report({E2E4, E7E5}, 30), "");
     EXPECT_EQ(report({E2E4}, 30), "");
     EXPECT_EQ(report({}, 30), "");
-    EXPECT_EQ(Thread.tables->lastPvText, "e2e4 e7e5 ");
-    EXPECT_EQ(Thread.tables->pvFirstMove, "e2e4 ");
+    EXPECT_EQ(Thread().tables->lastPvText, "e2e4 e7e5 ");
+    EXPECT_EQ(Thread().tables->pvFirstMove, "e2e4 ");
 
     const std::string changed = report({E2E4, E7E6}, 30);
     EXPECT_TRUE(changed.ends_with(" pv e2e4 e7e6\n")) << changed;
-    EXPECT_EQ(Thread.tables->lastPvText, "e2e4 e7e6 ");
+    EXPECT_EQ(Thread().tables->lastPvText, "e2e4 e7e6 ");
 }
 
 TEST_F(InfoState, VariationWithoutScoreHasNeitherScoreNorMoves) {
@@ -126,6 +126,6 @@ TEST_F(InfoState, VariationWithoutScoreHasNeitherScoreNorMoves) {
     EXPECT_EQ(text, "info depth 5 seldepth 7 currmove a7a8n currmovenumber 2 time 7 nodes 13 nps 1000 hashfull 0");
     // Reported, it still names the move to play.
     CaptureOutput([] { ReportVariation(LineOf({A7A8N, E7E5}), NoScore, 2, "a7a8n"); });
-    EXPECT_EQ(Thread.tables->lastPvText, "a7a8n e7e5 ");
-    EXPECT_EQ(Thread.tables->pvFirstMove, "a7a8n");
+    EXPECT_EQ(Thread().tables->lastPvText, "a7a8n e7e5 ");
+    EXPECT_EQ(Thread().tables->pvFirstMove, "a7a8n");
 }

@@ -27,7 +27,7 @@ std::string FirstLegalMove() {
     InCheckAtPly[position::PlyRow()] = KingAttacked(SideToMove());
     GenerateMoves();
     const Move& m = MoveLists[position::PlyRow()].moves[1];
-    return position::MoveText(Current.pieceTable[m.slot].square, m.to, m.promo);
+    return position::MoveText(Current().pieceTable[m.slot].square, m.to, m.promo);
 }
 
 // Ra8 mates at once.
@@ -62,7 +62,7 @@ TEST(RootSearch, ExtendsASingleLegalReply) {
     // Kxg2 is the only move: iteration 1 searches it two plies deep.
     ASSERT_TRUE(StartFrom(OneLegalMove));
     RootScore(1);
-    EXPECT_EQ(search::Thread.selDepth, 2);
+    EXPECT_EQ(search::Thread().selDepth, 2);
 }
 
 TEST(SearchDriver, FindsTheMateAndLeavesTheBoardAsItWas) {
@@ -121,14 +121,14 @@ TEST(SearchDriver, NodeLimitUnwindsToTheRoot) {
     EXPECT_EQ(r.result.reason, search::StopReason::None);
     EXPECT_TRUE(Snapshot::Take() == before);
     PlayResult(r);
-    EXPECT_EQ(position::Current.ply, before.ply + 1);
+    EXPECT_EQ(position::Current().ply, before.ply + 1);
 }
 
 TEST(SearchDriver, SameSearchSameNodesAndLines) {
     auto run = [] {
         // A fresh engine: the lazy margin only grows within a process, and a reset
         // empties killers by their slot byte alone, so the rest of them carries over.
-        eval::LazyEvalMargin = 85;
+        eval::LazyEvalMargin() = 85;
         std::memset(search::KillerMoves, 0, sizeof search::KillerMoves);
         EXPECT_TRUE(StartFrom(Middlegame));
         return GoDepth(6);
@@ -147,7 +147,7 @@ TEST(SearchDriver, NamesTheFirstMoveOfTheLastLinePrinted) {
     const size_t pv = r.output.rfind(" pv ");
     ASSERT_NE(pv, std::string::npos) << r.output;
     EXPECT_EQ(r.best, r.output.substr(pv + 4, 5));
-    EXPECT_EQ(r.best, search::Thread.tables->pvFirstMove);
+    EXPECT_EQ(r.best, search::Thread().tables->pvFirstMove);
     if (!r.ponder.empty()) {
         EXPECT_EQ(r.output.substr(pv + 9, r.ponder.size()), r.ponder);
     }
@@ -159,18 +159,18 @@ TEST(SearchDriver, StaysWithinThePerPlyStackAtTheEndOfAVeryLongGame) {
     // Knights out and back; the clock is held at 0 so that neither the fifty-move
     // rule nor the repetition test cuts the search short.
     const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
-    for (int i = 0; Current.ply < StackPlies - 6; ++i) {
+    for (int i = 0; Current().ply < StackPlies - 6; ++i) {
         ASSERT_TRUE(testing_support::Play(shuffle[i % 4]));
-        Current.now.halfmoveClock = 0;
+        Current().now.halfmoveClock = 0;
     }
     std::set<std::string> legal;
     for (const Move& m : testing_support::LegalMoves()) legal.insert(testing_support::Text(m));
-    const int root = Current.ply;
+    const int root = Current().ply;
     const SearchResult r = GoDepth(7);
     EXPECT_EQ(legal.count(Trimmed(r.best)), 1u) << r.best;
     // Nodes reached the stack's last usable ply and none went past it.
-    EXPECT_EQ(search::Thread.selDepth, StackPlies - 1 - root);
-    EXPECT_EQ(Current.ply, root);
+    EXPECT_EQ(search::Thread().selDepth, StackPlies - 1 - root);
+    EXPECT_EQ(Current().ply, root);
     // A game this long is past what a position command accepts: the go command
     // answers but plays nothing.
     std::fflush(stdout);
@@ -181,6 +181,6 @@ TEST(SearchDriver, StaysWithinThePerPlyStackAtTheEndOfAVeryLongGame) {
     dup2(saved, 1);
     close(saved);
     close(null);
-    EXPECT_EQ(Current.ply, root);
+    EXPECT_EQ(Current().ply, root);
     ResetPosition();
 }

@@ -92,7 +92,7 @@ inline SearchResult RunDriver(const std::string& go) {
     close(saved);
     result.best = result.result.recordText;
     result.ponder = result.result.ponderMove;
-    result.nodes = search::Thread.nodes;
+    result.nodes = search::Thread().nodes;
     lseek(file, 0, SEEK_SET);
     char buffer[4096];
     ssize_t got;
@@ -108,11 +108,11 @@ inline SearchResult GoDepth(int depth) { return RunDriver("go depth " + std::to_
 inline int16_t RootScore(int depth) {
     using namespace search;
     LimitDepth(depth);
-    hash::SearchGeneration = position::Current.ply;
-    Thread.depthMark = position::Current.ply;
-    Thread.nodes = 0;
+    hash::SearchGeneration = position::Current().ply;
+    Thread().depthMark = position::Current().ply;
+    Thread().nodes = 0;
     Control.firstIterationDone = true;
-    search::Thread.selDepth = 0;
+    search::Thread().selDepth = 0;
     PrepareStackBound();
     position::InCheckAtPly[position::PlyRow()] = position::KingAttacked(position::SideToMove());
     search::PvLine line;

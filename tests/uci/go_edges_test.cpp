@@ -94,7 +94,7 @@ TEST(GoEdges, AtThePlyLimitTheEngineAnswersButPlaysNoMore) {
     std::vector<std::string> played = game;
     played.insert(played.end(), best.begin(), best.begin() + 3);
     ASSERT_TRUE(PlayInProcess(KingsFen, played));
-    EXPECT_EQ(position::Current.ply, position::MaxGamePlies);
+    EXPECT_EQ(position::Current().ply, position::MaxGamePlies);
     // Every later answer is a legal move of the position at the limit: the board
     // stayed where it was.
     for (int i = 3; i < searches; ++i) EXPECT_TRUE(LegalHere(best[i])) << i << ": " << best[i];

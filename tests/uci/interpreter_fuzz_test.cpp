@@ -50,11 +50,11 @@ std::string RandomLine(std::mt19937& random) {
 const char* StateFault() {
     using namespace position;
     for (int slot = 1; slot <= 32; ++slot) {
-        const int square = Current.pieceTable[slot].square;
-        if (square >= 1 && Current.board[square] != slot) return "a man is not where the board has it";
+        const int square = Current().pieceTable[slot].square;
+        if (square >= 1 && Current().board[square] != slot) return "a man is not where the board has it";
     }
-    if (Current.pieceTable[WhiteKingSlot].square < 1 || Current.pieceTable[BlackKingSlot].square < 1) return "a king is gone";
-    if (Current.ply < 1 || Current.ply > MaxGamePlies) return "the ply left its range";
+    if (Current().pieceTable[WhiteKingSlot].square < 1 || Current().pieceTable[BlackKingSlot].square < 1) return "a king is gone";
+    if (Current().ply < 1 || Current().ply > MaxGamePlies) return "the ply left its range";
     if (!uci::GameMoves.empty() && uci::GameMoves.back() != ' ') return "the kept game ends inside a move";
     return nullptr;
 }

@@ -59,7 +59,7 @@ SearchRun SearchAsTheBench(const PinnedSearch& c) {
     });
     search::PumpInput = pump;
     SearchRun run;
-    run.nodes = search::Thread.nodes;
+    run.nodes = search::Thread().nodes;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)
         if (const auto reply = testing_engine::ParseBestMove(line)) run.best = reply->move;

@@ -33,11 +33,11 @@ struct PositionCommandTest : ::testing::Test {
 
     // Runs the command and tells whether it set the position up afresh.
     bool ResetBy(const std::string& line) {
-        search::Thread.nodes = Marker;
+        search::Thread().nodes = Marker;
         PositionCommand(line);
-        return search::Thread.nodes != Marker;
+        return search::Thread().nodes != Marker;
     }
-    int PieceOn(const char* square) { return Current.board[position::SquareFromText(square)]; }
+    int PieceOn(const char* square) { return Current().board[position::SquareFromText(square)]; }
 };
 
 }  // namespace
@@ -45,11 +45,11 @@ struct PositionCommandTest : ::testing::Test {
 TEST_F(PositionCommandTest, PlaysTheMoveListAndKeepsItsText) {
     EXPECT_TRUE(ResetBy("position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1"));
     EXPECT_EQ(GameMoves, "e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1 ");
-    EXPECT_EQ(Current.ply, 8);
+    EXPECT_EQ(Current().ply, 8);
     EXPECT_TRUE(GameFromStartPosition);
     EXPECT_EQ(PieceOn("g1"), position::WhiteKingSlot);
     EXPECT_EQ(PieceOn("f1"), 14);  // the h1 rook went with the king
-    EXPECT_TRUE(position::Current.now.flags & position::BlackToMove);
+    EXPECT_TRUE(position::Current().now.flags & position::BlackToMove);
 }
 
 TEST_F(PositionCommandTest, ContinuesTheKeptGameOnlyWhenTheListBeginsWithIt) {
@@ -69,7 +69,7 @@ TEST_F(PositionCommandTest, ContinuesTheKeptGameOnlyWhenTheListBeginsWithIt) {
     for (const auto& s : steps) {
         EXPECT_EQ(ResetBy(s.line), s.reset) << s.line;
         EXPECT_EQ(GameMoves, s.game) << s.line;
-        EXPECT_EQ(Current.ply, s.ply) << s.line;
+        EXPECT_EQ(Current().ply, s.ply) << s.line;
     }
 }
 
@@ -78,11 +78,11 @@ TEST_F(PositionCommandTest, AMoveTheSearchAppendedWithABlankBreaksTheContinuatio
     PlayMoveText("g1f3");  // the engine's move, as the go command keeps it
     EXPECT_EQ(GameMoves, "e2e4 e7e5 g1f3 ");
     EXPECT_FALSE(ResetBy("position startpos moves e2e4 e7e5 g1f3 b8c6"));
-    EXPECT_EQ(Current.ply, 5);
+    EXPECT_EQ(Current().ply, 5);
     GameMoves += " ";  // a best-move text that came back ending in a blank
     EXPECT_TRUE(ResetBy("position startpos moves e2e4 e7e5 g1f3 b8c6 g1f3"));
     EXPECT_EQ(GameMoves, "e2e4 e7e5 g1f3 b8c6 ");
-    EXPECT_EQ(Current.ply, 5);  // g1f3 is no longer legal: the knight has gone
+    EXPECT_EQ(Current().ply, 5);  // g1f3 is no longer legal: the knight has gone
 }
 
 TEST_F(PositionCommandTest, AGameFromAFenIsNotContinuedByAStartposLine) {
@@ -94,9 +94,9 @@ TEST_F(PositionCommandTest, AGameFromAFenIsNotContinuedByAStartposLine) {
     EXPECT_EQ(GameMoves, "e2e4 e7e5 ");
     EXPECT_TRUE(ResetBy("position startpos moves e2e4 e7e5 g1f3"));
     EXPECT_TRUE(GameFromStartPosition);
-    EXPECT_EQ(Current.ply, 4);
+    EXPECT_EQ(Current().ply, 4);
     EXPECT_FALSE(ResetBy("position startpos moves e2e4 e7e5 g1f3 g8f6"));
-    EXPECT_EQ(Current.ply, 5);
+    EXPECT_EQ(Current().ply, 5);
 }
 
 TEST_F(PositionCommandTest, TheListEndsAtTheFirstWordThatIsNotALegalMove) {
@@ -123,7 +123,7 @@ TEST_F(PositionCommandTest, TheListEndsAtTheFirstWordThatIsNotALegalMove) {
         PositionCommand(std::string("position startpos moves ") + c.moves);
         EXPECT_EQ(GameMoves, c.game) << c.moves;
         const int plies = static_cast<int>(std::string(c.game).size() / 5);
-        EXPECT_EQ(Current.ply, 1 + plies) << c.moves;
+        EXPECT_EQ(Current().ply, 1 + plies) << c.moves;
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(PositionCommandTest, APromotionNeedsItsLetterInEitherCase) {
         PositionCommand(fen + c.moves);
         EXPECT_EQ(GameMoves, c.game) << c.moves;
         const int slot = PieceOn("e8");
-        EXPECT_EQ(slot == 0 ? 0 : position::Current.pieceTable[slot].kind, c.kindOnE8) << c.moves;
+        EXPECT_EQ(slot == 0 ? 0 : position::Current().pieceTable[slot].kind, c.kindOnE8) << c.moves;
     }
 }
 
@@ -153,17 +153,17 @@ TEST_F(PositionCommandTest, AFenErrorLeavesTheStartPositionAndNoGame) {
     PositionCommand("position startpos moves e2e4 e7e5");
     const std::string out = CaptureOutput([] { PositionCommand("position fen 8/8/8/8 w - - 0 1 moves e2e4"); });
     EXPECT_EQ(out, "Erreur avec la chaine FEN.\n");
-    EXPECT_EQ(Current.ply, 1);
+    EXPECT_EQ(Current().ply, 1);
     EXPECT_EQ(GameMoves, "");
     EXPECT_TRUE(GameFromStartPosition);
-    EXPECT_EQ(position::Current.positionKey, StartKey);
+    EXPECT_EQ(position::Current().positionKey, StartKey);
     EXPECT_EQ(PieceOn("e2"), 5);
     EXPECT_EQ(PieceOn("e1"), position::WhiteKingSlot);
-    EXPECT_EQ(position::Current.now.whiteCount + position::Current.now.blackCount, 32);
+    EXPECT_EQ(position::Current().now.whiteCount + position::Current().now.blackCount, 32);
 
     // A good FEN writes nothing.
     EXPECT_EQ(CaptureOutput([] { PositionCommand("position fen 4k3/8/8/8/8/8/8/4K3 b - - 0 1"); }), "");
-    EXPECT_EQ(position::Current.now.whiteCount + position::Current.now.blackCount, 2);
+    EXPECT_EQ(position::Current().now.whiteCount + position::Current().now.blackCount, 2);
 }
 
 TEST_F(PositionCommandTest, AGameStopsTakingMovesWhenItsPliesAreUsedUp) {
@@ -172,27 +172,27 @@ TEST_F(PositionCommandTest, AGameStopsTakingMovesWhenItsPliesAreUsedUp) {
     moves.reserve(static_cast<size_t>(rounds) * 20);
     for (int i = 0; i < rounds; ++i) moves += "g1f3 g8f6 f3g1 f6g8 ";
     PositionCommand("position startpos moves " + moves);
-    EXPECT_EQ(Current.ply, position::MaxGamePlies);
+    EXPECT_EQ(Current().ply, position::MaxGamePlies);
     EXPECT_EQ(GameMoves.size(), static_cast<size_t>(position::MaxGamePlies - 1) * 5);
     // Nothing more is taken, not even a continuation.
     EXPECT_FALSE(ResetBy("position moves e2e4"));
-    EXPECT_EQ(Current.ply, position::MaxGamePlies);
+    EXPECT_EQ(Current().ply, position::MaxGamePlies);
 }
 
 TEST_F(PositionCommandTest, FenSetupsEmptyTheTablesAndStartPositionsDoNot) {
     hash::StoreEvalCache(21);
     for (const char* line : {"position startpos", "position startpos moves e2e4", "position moves e7e5"}) {
         PositionCommand(line);
-        position::Current.positionKey = StartKey;
+        position::Current().positionKey = StartKey;
         EXPECT_EQ(hash::ProbeEvalCache(), 21) << line;
     }
     // A FEN that cannot be read empties them too.
     for (const std::string& line : {std::string("position fen ") + test_positions::StartPosition,
                                     std::string("position fen garbage w - - 0 1")}) {
-        position::Current.positionKey = StartKey;
+        position::Current().positionKey = StartKey;
         hash::StoreEvalCache(21);
         CaptureOutput([&] { PositionCommand(line); });
-        position::Current.positionKey = StartKey;
+        position::Current().positionKey = StartKey;
         EXPECT_EQ(hash::ProbeEvalCache(), hash::CacheMiss) << line;
     }
 }
@@ -201,12 +201,12 @@ TEST_F(PositionCommandTest, ANewGameClearsTheRecordKillersHistoryAndNodeCount) {
     PositionCommand("position startpos moves e2e4 e7e5");
     search::KillerMoves[3][0].slot = 7;
     search::HistoryTable[3][1][20] = 99;
-    search::Thread.nodes = Marker;
+    search::Thread().nodes = Marker;
     ResetGame();
     EXPECT_EQ(GameMoves, "");
     EXPECT_TRUE(GameFromStartPosition);
-    EXPECT_EQ(Current.ply, 1);
+    EXPECT_EQ(Current().ply, 1);
     EXPECT_EQ(search::KillerMoves[3][0].slot, position::NoMoveSlot);
     EXPECT_EQ(search::HistoryTable[3][1][20], 0);
-    EXPECT_EQ(search::Thread.nodes, 0u);
+    EXPECT_EQ(search::Thread().nodes, 0u);
 }

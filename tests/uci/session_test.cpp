@@ -16,6 +16,7 @@ TEST(Session, EveryRunOfTheSharedSessionHolds) {
         {"input ends", uci_script::PlayUntilInputEnds},
         {"awkward lines", uci_script::PlayAwkwardLines},
         {"stray ponderhits", uci_script::PlayStrayPonderHits},
+        {"threads", uci_script::PlayThreadedSearches},
     };
     if (testing_engine::Sanitized()) uci_script::StopReplyLimitMs = 10 * uci_script::StopReplyMs;
     for (const auto& run : runs) {

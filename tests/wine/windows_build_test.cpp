@@ -162,6 +162,7 @@ TEST(WindowsBuild, PlaysWithAPosixPipeAsInputAsTheLinuxBuild) {
     ExpectCleanRun("input ends", PlaySession({Wine, Engine}, uci_script::PlayUntilInputEnds));
     ExpectCleanRun("awkward lines", PlaySession({Wine, Engine}, uci_script::PlayAwkwardLines));
     ExpectCleanRun("stray ponderhits", PlaySession({Wine, Engine}, uci_script::PlayStrayPonderHits));
+    ExpectCleanRun("threads", PlaySession({Wine, Engine}, uci_script::PlayThreadedSearches));
     ExpectSameUnusualInput("unusual input", PlaySession({Wine, Engine}, uci_script::PlayUnusualInput));
 }
 

@@ -1,0 +1,194 @@
+// The Threads option through the real binary: one thread is the exact search of the
+// default; more threads answer every kind of go with exactly one legal best move and
+// behave as one thread does on stop, ponderhit, isready, quit and the end of input;
+// the option can change between any two searches.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine_process.h"
+#include "test_positions.h"
+#include "uci_replies.h"
+
+using namespace testing_engine;
+
+namespace {
+
+std::string ThreadsLine(int threads) { return "setoption name Threads value " + std::to_string(threads); }
+
+// The info lines and the best move of one search, with times and speeds cut out.
+std::vector<std::string> SearchLines(EngineProcess& engine, const std::string& go) {
+    engine.TakeNewLines();
+    engine.SendLine(go);
+    std::vector<std::string> lines;
+    if (!engine.WaitFor(IsBestMove)) return lines;
+    const std::regex timing(" (time|nps) [0-9]+");
+    for (const std::string& line : engine.TakeNewLines()) lines.push_back(std::regex_replace(line, timing, ""));
+    return lines;
+}
+
+// The last "nodes N" figure of the lines, -1 when none.
+int64_t LastNodes(const std::vector<std::string>& lines) {
+    int64_t nodes = -1;
+    const std::regex figure(" nodes ([0-9]+)");
+    for (const std::string& line : lines) {
+        std::smatch m;
+        if (std::regex_search(line, m, figure)) nodes = std::stoll(m[1]);
+    }
+    return nodes;
+}
+
+// Plays `go` from the position and checks the one reply: a legal best move (and a
+// legal ponder move after it), played on the board.
+void ExpectOneLegalAnswer(EngineProcess& engine, const std::string& position, const std::string& go,
+                          const std::string& context) {
+    engine.Exchange({position});
+    const std::set<std::string> legal = RootMoves(engine);
+    const int before = CountBestMoves(engine.Lines());
+    engine.SendLine(go);
+    const auto line = engine.WaitFor(IsBestMove);
+    ASSERT_TRUE(line) << context;
+    const auto reply = ParseBestMove(*line);
+    ASSERT_TRUE(reply) << context << ": " << *line;
+    EXPECT_EQ(legal.count(reply->move), 1u) << context << ": " << *line;
+    const std::set<std::string> after = RootMoves(engine);
+    if (!reply->ponder.empty()) {
+        EXPECT_EQ(after.count(reply->ponder), 1u) << context << ": " << *line;
+    }
+    EXPECT_TRUE(engine.Sync().empty()) << context;
+    EXPECT_EQ(CountBestMoves(engine.Lines()), before + 1) << context;
+}
+
+}  // namespace
+
+TEST(Threads, OneThreadIsTheSearchOfTheDefault) {
+    const char* const goLines[] = {"go depth 9", "go nodes 150000"};
+    EngineProcess plain, one;
+    ASSERT_TRUE(plain.Started() && one.Started());
+    one.Exchange({ThreadsLine(4), ThreadsLine(1)});
+    for (const char* go : goLines) {
+        for (EngineProcess* engine : {&plain, &one})
+            engine->Exchange({"position fen " + std::string(test_positions::Middlegame)});
+        const auto expected = SearchLines(plain, go);
+        ASSERT_FALSE(expected.empty()) << go;
+        EXPECT_EQ(SearchLines(one, go), expected) << go;
+    }
+}
+
+TEST(Threads, EveryKindOfGoHasOneLegalAnswer) {
+    const char* const goLines[] = {
+        "go depth 7",
+        "go nodes 300000",
+        "go movetime 300",
+        "go movetime 10",
+        "go wtime 3000 btime 3000 winc 100 binc 100",
+        "go wtime 100 btime 100",
+        "go mate 2 movetime 300",
+        "go depth 5 searchmoves a2a3 h2h4",
+        "go",
+    };
+    const std::string positions[] = {
+        "position startpos moves e2e4 c7c5",
+        "position fen " + std::string(test_positions::Middlegame),
+        "position fen " + std::string(test_positions::OneLegalMove),
+    };
+    for (const int threads : {4, 8}) {
+        EngineProcess engine;
+        ASSERT_TRUE(engine.Started());
+        engine.Exchange({ThreadsLine(threads)});
+        for (const std::string& position : positions)
+            for (const char* go : goLines)
+                ExpectOneLegalAnswer(engine, position, go, std::to_string(threads) + " threads, " + position + ", " + go);
+        // With two lines, and with no legal move at all.
+        engine.Exchange({"setoption name MultiPV value 2"});
+        ExpectOneLegalAnswer(engine, positions[1], "go depth 6", std::to_string(threads) + " threads, MultiPV 2");
+        engine.Exchange({"setoption name MultiPV value 1", "position fen " + std::string(test_positions::Checkmated)});
+        engine.SendLine("go depth 4");
+        EXPECT_EQ(engine.WaitFor(IsBestMove).value_or(""), "bestmove 0000") << threads;
+    }
+}
+
+TEST(Threads, NodeLimitCountsEveryThread) {
+    EngineProcess engine;
+    ASSERT_TRUE(engine.Started());
+    engine.Exchange({ThreadsLine(4), "position fen " + std::string(test_positions::Middlegame)});
+    // Counted for the main thread alone, the search would go on to four times as many.
+    const int64_t nodes = LastNodes(SearchLines(engine, "go nodes 3000000"));
+    EXPECT_GT(nodes, 0);
+    // Each thread makes its count known every 2048 of its nodes.
+    EXPECT_LE(nodes, 3000000 + 4 * 4096);
+}
+
+TEST(Threads, HeldAnswersStopPonderhitAndIsReadyAsWithOneThread) {
+    const std::string middlegame = "position fen " + std::string(test_positions::Middlegame);
+    const struct { const char* go; const char* release; } cases[] = {
+        {"go infinite", "stop"},
+        {"go ponder wtime 2000 btime 2000", "stop"},
+        {"go ponder wtime 2000 btime 2000", "ponderhit"},
+        {"go depth 3 infinite", "stop"},  // done long before the stop, held until it
+    };
+    EngineProcess one, many;
+    ASSERT_TRUE(one.Started() && many.Started());
+    many.Exchange({ThreadsLine(8)});
+    for (const auto& c : cases) {
+        bool played[2] = {false, false};
+        int side = 0;
+        for (EngineProcess* engine : {&one, &many}) {
+            engine->Exchange({middlegame});
+            const std::set<std::string> legal = RootMoves(*engine);
+            const int before = CountBestMoves(engine->Lines());
+            engine->SendLine(c.go);
+            ASSERT_TRUE(engine->WaitForRegex("^info depth ")) << c.go;
+            engine->SendLine("isready");
+            EXPECT_TRUE(engine->WaitForLine("readyok")) << c.go;
+            EXPECT_EQ(CountBestMoves(engine->Lines()), before) << c.go << ": held";
+            engine->SendLine(c.release);
+            const auto line = engine->WaitFor(IsBestMove);
+            ASSERT_TRUE(line) << c.go;
+            EXPECT_EQ(legal.count(ParseBestMove(*line)->move), 1u) << c.go << ": " << *line;
+            EXPECT_TRUE(engine->Sync().empty()) << c.go;
+            // Whether the move was played: the position is no longer the one searched.
+            played[side++] = RootMoves(*engine) != legal;
+        }
+        EXPECT_EQ(played[0], played[1]) << c.go << ": played by one thread and not by eight, or the other way";
+    }
+}
+
+TEST(Threads, QuitAndTheEndOfInputEndASearchOfManyThreads) {
+    for (const bool quit : {true, false}) {
+        EngineProcess engine;
+        ASSERT_TRUE(engine.Started());
+        engine.Exchange({ThreadsLine(8), "position startpos"});
+        engine.SendLine("go infinite");
+        ASSERT_TRUE(engine.WaitForRegex("^info depth "));
+        if (quit)
+            engine.SendLine("quit");
+        else
+            engine.CloseInput();
+        EXPECT_EQ(engine.WaitExit(), 0) << (quit ? "quit" : "end of input");
+    }
+}
+
+TEST(Threads, TheOptionChangesBetweenAnySearches) {
+    EngineProcess engine;
+    ASSERT_TRUE(engine.Started());
+    const std::string middlegame = "position fen " + std::string(test_positions::Middlegame);
+    const struct { int threads; const char* go; } steps[] = {
+        {64, "go depth 6"}, {1, "go nodes 50000"}, {4, "go movetime 200"}, {64, "go wtime 500 btime 500"},
+        {2, "go depth 5"},  {1, "go depth 5"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_TRUE(engine.Exchange({ThreadsLine(step.threads), "setoption name Hash value 32"}).empty());
+        ExpectOneLegalAnswer(engine, middlegame, step.go, std::to_string(step.threads) + " threads, " + step.go);
+    }
+    // Out of range: taken to the nearest end, as every spin option.
+    for (const char* value : {"0", "1000", "many"}) {
+        engine.Exchange({"setoption name Threads value " + std::string(value)});
+        ExpectOneLegalAnswer(engine, middlegame, "go depth 4", std::string("Threads ") + value);
+    }
+    engine.SendLine("quit");
+    EXPECT_EQ(engine.WaitExit(), 0);
+}

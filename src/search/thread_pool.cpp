@@ -209,9 +209,10 @@ void StartHelpers(int helpers) {
         pool.searching = helpers;
         pool.running = helpers;
         pool.completedDepth.store(0, std::memory_order_relaxed);
+        // Before any helper can wake to search.
+        hash::ShareTables(true);
         ++pool.generation;
     }
-    hash::ShareTables(true);
     ActiveHelpers = helpers;
     pool.wake.notify_all();
 }

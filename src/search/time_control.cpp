@@ -97,7 +97,9 @@ bool PollInput() {
     // A helper has completed the depth asked for: its line answers.
     if (parallel && ActiveLimits.depth > 0 && HelperCompletedDepth() >= ActiveLimits.depth) return false;
     if (!WithinTimeBudget(platform::ClockMs())) return false;
-    if (Thread().nodes % InputPollInterval != 0 || !PumpInput) return true;
+    // With helpers beside it the main thread counts fewer nodes of its own in a
+    // given time: it reads its input at every poll, so that answers come as soon.
+    if ((!parallel && Thread().nodes % InputPollInterval != 0) || !PumpInput) return true;
     return PumpInput();
 }
 

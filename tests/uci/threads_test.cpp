@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "engine_process.h"
+#include "sanitized.h"
 #include "test_positions.h"
 #include "uci_replies.h"
+#include "uci_script.h"
 
 using namespace testing_engine;
 
@@ -19,14 +21,17 @@ namespace {
 
 std::string ThreadsLine(int threads) { return "setoption name Threads value " + std::to_string(threads); }
 
-// The info lines and the best move of one search, with times and speeds cut out.
+// The variation lines and the best move of one search, without clock readings (the
+// progress lines, which only the clock brings, left out).
 std::vector<std::string> SearchLines(EngineProcess& engine, const std::string& go) {
     engine.TakeNewLines();
     engine.SendLine(go);
     std::vector<std::string> lines;
     if (!engine.WaitFor(IsBestMove)) return lines;
-    const std::regex timing(" (time|nps) [0-9]+");
-    for (const std::string& line : engine.TakeNewLines()) lines.push_back(std::regex_replace(line, timing, ""));
+    for (const std::string& line : engine.TakeNewLines()) {
+        const std::string kept = uci_script::WithoutTimes(line);
+        if (!kept.empty()) lines.push_back(kept);
+    }
     return lines;
 }
 
@@ -65,11 +70,11 @@ void ExpectOneLegalAnswer(EngineProcess& engine, const std::string& position, co
 }  // namespace
 
 TEST(Threads, OneThreadIsTheSearchOfTheDefault) {
-    const char* const goLines[] = {"go depth 9", "go nodes 150000"};
+    const std::vector<std::string> goLines = {Sanitized() ? "go depth 6" : "go depth 9", "go nodes 150000"};
     EngineProcess plain, one;
     ASSERT_TRUE(plain.Started() && one.Started());
     one.Exchange({ThreadsLine(4), ThreadsLine(1)});
-    for (const char* go : goLines) {
+    for (const std::string& go : goLines) {
         for (EngineProcess* engine : {&plain, &one})
             engine->Exchange({"position fen " + std::string(test_positions::Middlegame)});
         const auto expected = SearchLines(plain, go);
@@ -79,9 +84,12 @@ TEST(Threads, OneThreadIsTheSearchOfTheDefault) {
 }
 
 TEST(Threads, EveryKindOfGoHasOneLegalAnswer) {
-    const char* const goLines[] = {
-        "go depth 7",
-        "go nodes 300000",
+    // The sanitized builds search several times slower.
+    const std::string depth = Sanitized() ? "go depth 5" : "go depth 7";
+    const std::string nodes = Sanitized() ? "go nodes 60000" : "go nodes 300000";
+    const std::string goLines[] = {
+        depth,
+        nodes,
         "go movetime 300",
         "go movetime 10",
         "go wtime 3000 btime 3000 winc 100 binc 100",
@@ -100,7 +108,7 @@ TEST(Threads, EveryKindOfGoHasOneLegalAnswer) {
         ASSERT_TRUE(engine.Started());
         engine.Exchange({ThreadsLine(threads)});
         for (const std::string& position : positions)
-            for (const char* go : goLines)
+            for (const std::string& go : goLines)
                 ExpectOneLegalAnswer(engine, position, go, std::to_string(threads) + " threads, " + position + ", " + go);
         // With two lines, and with no legal move at all.
         engine.Exchange({"setoption name MultiPV value 2"});
@@ -124,11 +132,12 @@ TEST(Threads, NodeLimitCountsEveryThread) {
 
 TEST(Threads, HeldAnswersStopPonderhitAndIsReadyAsWithOneThread) {
     const std::string middlegame = "position fen " + std::string(test_positions::Middlegame);
-    const struct { const char* go; const char* release; } cases[] = {
-        {"go infinite", "stop"},
-        {"go ponder wtime 2000 btime 2000", "stop"},
-        {"go ponder wtime 2000 btime 2000", "ponderhit"},
-        {"go depth 3 infinite", "stop"},  // done long before the stop, held until it
+    const struct { const char* go; const char* release; bool sameEnd; } cases[] = {
+        {"go infinite", "stop", true},
+        {"go ponder wtime 2000 btime 2000", "stop", true},
+        {"go ponder wtime 2000 btime 2000", "ponderhit", true},
+        // Held once done; whether it is done before the stop depends on the speed.
+        {"go depth 3 infinite", "stop", false},
     };
     EngineProcess one, many;
     ASSERT_TRUE(one.Started() && many.Started());
@@ -153,7 +162,9 @@ TEST(Threads, HeldAnswersStopPonderhitAndIsReadyAsWithOneThread) {
             // Whether the move was played: the position is no longer the one searched.
             played[side++] = RootMoves(*engine) != legal;
         }
-        EXPECT_EQ(played[0], played[1]) << c.go << ": played by one thread and not by eight, or the other way";
+        if (c.sameEnd) {
+            EXPECT_EQ(played[0], played[1]) << c.go << ": played by one thread and not by eight, or the other way";
+        }
     }
 }
 

@@ -17,7 +17,7 @@ enum Wing : int { KingSide = 0, QueenSide = 1 };
 
 // One side's castling on one wing.
 struct CastlingSquares {
-    uint32_t right;    // its PositionFlags bit
+    uint32_t right;    // its Current().now.flags bit
     int32_t kingFrom, kingTo, rookFrom, rookTo;
     int32_t moveTo;    // the destination of the castling move: kingTo, or rookFrom in Chess960
     uint64_t empty;    // squares king or rook crosses, destinations included, but their own

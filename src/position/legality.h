@@ -36,7 +36,7 @@ struct Legality {
     int us, them, king;
     // own and enemy are not neighbours on purpose: GCC 12 at -O3 with link-time
     // optimisation or profile instrumentation merges their two stores into one
-    // copy of ColourMask and loses the swap for Black.
+    // copy of Current().now.colourMask and loses the swap for Black.
     uint64_t own, occupied, enemy;
     uint64_t checkers, pinned;
     uint64_t usable;  // empty or enemy, but not the enemy king

@@ -9,7 +9,7 @@ namespace position {
 
 namespace {
 
-// XOR of the castling keys of a set of rights (PositionFlags bits 1..4).
+// XOR of the castling keys of a set of rights (Current().now.flags bits 1..4).
 inline uint64_t CastleKeys(uint32_t rights) {
     uint64_t key = 0;
     if (rights & WhiteKingSideRight) key ^= CastleKeyWhiteKingSide;

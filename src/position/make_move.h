@@ -8,14 +8,14 @@ namespace position {
 
 // Plays a legal move of the side to move (promotion 2..5, anything else none),
 // keeping flags, material, counts, both keys and the key history up to date.
-// A king move of two files is castling; a pawn move to EnPassantSquare is en passant.
+// A king move of two files is castling; a pawn move to Current().now.enPassant is en passant.
 void MakeMove(int origin, int destination, int promotion);
 
 // The lighter make of quiescence: keys and key history follow the men moved, but
 // castling rights, castled and bishop-pair flags and the half-move clock stay.
 void MakeCapture(int origin, int destination, int promotion);
 
-// The PositionKey that MakeMove of `m` (a legal move of the side to move) will give,
+// The Current().positionKey that MakeMove of `m` (a legal move of the side to move) will give,
 // computed without making it, for loading the child's table entries ahead. Exact
 // but for the second man of castling and en passant; after MakeCapture it differs
 // only when a capture takes a castling right away. A wrong guess only costs time.

@@ -33,7 +33,7 @@ constexpr int BlackKingSlot = 32;
 // Slot of a role (one of the constants above) for side 0 (White) or 1 (Black).
 constexpr int RoleSlot(int side, int whiteSlot) { return whiteSlot + side * BlackSlotOffset; }
 
-// PositionFlags bits.
+// Current().now.flags bits.
 enum : uint32_t {
     BlackToMove = 0x1,
     WhiteKingSideRight = 0x2,

@@ -101,7 +101,7 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeK
         if (depth * RazorDepthWeight + staticValue + RazorMargin[depth] < beta) {
             const int16_t razorBeta = static_cast<int16_t>(beta - RazorMargin[depth]);
             child.count = 0;
-            // Overwrites HashMove, as every sub-search of a node does.
+            // Overwrites Thread().hashMove, as every sub-search of a node does.
             const int16_t v = PvSearch(static_cast<int16_t>(depth - RazorReduction), static_cast<int16_t>(razorBeta - 1),
                                        razorBeta, child, {false, false, isPv}, parentMoveCount);
             if (NodeLimitReached()) return 0;
@@ -125,7 +125,7 @@ int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeK
         if (depth > 1 && !isPv && staticValue >= beta) {
             MakeNullMove();
             child.count = 0;
-            // Overwrites HashMove too.
+            // Overwrites Thread().hashMove too.
             const int16_t v = Negate(PvSearch(NullMoveDepth(depth), Negate(beta), static_cast<int16_t>(-beta + 1),
                                               child, {false, false, isPv}, parentMoveCount));
             UnmakeMove();

@@ -15,7 +15,7 @@ void ReportProgress(uint64_t now);
 void ReportQuiescenceProgress();
 // Writes the principal variation unless it, or a longer line beginning with it,
 // is the one last reported; then it becomes the last, and its first move the one
-// to play (PvFirstMove).
+// to play (Thread().tables->pvFirstMove).
 void ReportVariation(const PvLine& line, int16_t score, int moveNumber, const char* moveText);
 
 // One line of a MultiPV iteration: "info depth D seldepth S multipv I score ... pv ...".

@@ -25,7 +25,7 @@ void SetRootMoveText(int from, int to, uint8_t promo) {
 }
 
 // Principal-variation lines are printed from the third iteration of the game's
-// first search on (DepthMark starts at the root's ply). A MultiPV search reports
+// first search on (Thread().depthMark starts at the root's ply). A MultiPV search reports
 // its lines together, once each iteration is done.
 inline bool ReportsVariations() { return Thread().depthMark > 2 && ActiveLimits.multiPv <= 1; }
 

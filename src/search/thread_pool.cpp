@@ -13,7 +13,6 @@
 
 #include "eval/evaluate.h"
 #include "hash/trans_table.h"
-#include "position/attacks.h"
 #include "search/margins.h"
 #include "search/pv_search.h"
 #include "search/scores.h"
@@ -134,6 +133,13 @@ void HelperSearch(int index) {
 }
 
 void HelperMain(int index, Helper* self) {
+    // Where the system has no native thread storage the records live here.
+    position::PositionRecords position;
+    position::UseThreadRecords(position);
+    ThreadState state;
+    UseThreadState(state);
+    int16_t margin;
+    eval::UseThreadMargin(margin);
     Thread().isMain = false;
     auto tables = std::make_unique<ThreadTables>();
     Thread().tables = tables.get();
@@ -191,6 +197,8 @@ int SearchThreads() { return static_cast<int>(ThePool().helpers.size()) + 1; }
 
 void StartHelpers(int helpers) {
     Pool& pool = ThePool();
+    // A line of an earlier search must never answer this one.
+    pool.completedDepth.store(0, std::memory_order_relaxed);
     helpers = std::min(helpers, static_cast<int>(pool.helpers.size()));
     if (helpers <= 0) return;
     using namespace position;

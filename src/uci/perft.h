@@ -11,7 +11,7 @@ namespace uci {
 void PerftCommand(std::string_view line);
 
 // Adds the leaves of the tree of `depth` (at least 1) below the current position
-// to NodeCount; writes the root lines when Ply is the root's.
+// to Thread().nodes; writes the root lines when Ply is the root's.
 void Perft(int depth);
 
 // The summary line: total, seconds with three decimals, and the speed, which is

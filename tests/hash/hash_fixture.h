@@ -37,7 +37,7 @@ protected:
     // One record as its fields read. A table that was never written, or was
     // emptied, reads as records of all zeros.
     struct Record {
-        uint64_t key = 0;  // full PositionKey; 0 = never written
+        uint64_t key = 0;  // full Current().positionKey; 0 = never written
         int16_t depth = 0;
         uint8_t bound = 0;
         int16_t score = 0;

@@ -24,7 +24,7 @@ constexpr PvMove E7E5{37, 255, 53};
 constexpr PvMove E7E6{45, 255, 53};
 constexpr PvMove A7A8N{57, 2, 49};
 
-// Runs `format` with the clock `elapsed` ms after InfoStartTime, repeating it if
+// Runs `format` with the clock `elapsed` ms after Thread().infoStartTime, repeating it if
 // the millisecond changed meanwhile, so the time and speed fields are known. The
 // reported line is put back before a repeat: a PV line already reported prints nothing.
 template <typename Format>

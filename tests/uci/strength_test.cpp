@@ -135,9 +135,11 @@ TEST(Strength, ANewGameDrawsNewChoicesAndTheLimitOffIsTheFullSearch) {
         e.SendLine("go depth 7");
         const auto best = e.WaitFor(IsBestMove, 20000);
         std::string nodes;
+        // Variation lines only: a progress line comes when the clock says so.
         for (const std::string& line : e.Lines()) {
             const size_t at = line.find(" nodes ");
-            if (at != std::string::npos) nodes = line.substr(at + 7, line.find(' ', at + 7) - at - 7);
+            if (at != std::string::npos && line.find(" pv ") != std::string::npos)
+                nodes = line.substr(at + 7, line.find(' ', at + 7) - at - 7);
         }
         return nodes + " " + (best ? *best : "");
     };

@@ -186,19 +186,23 @@ TEST(Threads, QuitAndTheEndOfInputEndASearchOfManyThreads) {
 TEST(Threads, TheOptionChangesBetweenAnySearches) {
     EngineProcess engine;
     ASSERT_TRUE(engine.Started());
-    const std::string middlegame = "position fen " + std::string(test_positions::Middlegame);
+    // Each step on another position than the last: no line of an earlier search may
+    // answer a later one.
+    const std::string positions[] = {"position fen " + std::string(test_positions::Middlegame),
+                                     "position startpos moves e2e4"};
     const struct { int threads; const char* go; } steps[] = {
-        {64, "go depth 6"}, {1, "go nodes 50000"}, {4, "go movetime 200"}, {64, "go wtime 500 btime 500"},
-        {2, "go depth 5"},  {1, "go depth 5"},
+        {64, "go depth 6"}, {1, "go depth 5"},  {4, "go movetime 200"}, {1, "go nodes 50000"},
+        {64, "go wtime 500 btime 500"}, {2, "go depth 5"}, {1, "go depth 5"},
     };
-    for (const auto& step : steps) {
-        EXPECT_TRUE(engine.Exchange({ThreadsLine(step.threads), "setoption name Hash value 32"}).empty());
-        ExpectOneLegalAnswer(engine, middlegame, step.go, std::to_string(step.threads) + " threads, " + step.go);
+    int step = 0;
+    for (const auto& s : steps) {
+        EXPECT_TRUE(engine.Exchange({ThreadsLine(s.threads), "setoption name Hash value 32"}).empty());
+        ExpectOneLegalAnswer(engine, positions[step++ % 2], s.go, std::to_string(s.threads) + " threads, " + s.go);
     }
     // Out of range: taken to the nearest end, as every spin option.
     for (const char* value : {"0", "1000", "many"}) {
         engine.Exchange({"setoption name Threads value " + std::string(value)});
-        ExpectOneLegalAnswer(engine, middlegame, "go depth 4", std::string("Threads ") + value);
+        ExpectOneLegalAnswer(engine, positions[step++ % 2], "go depth 4", std::string("Threads ") + value);
     }
     engine.SendLine("quit");
     EXPECT_EQ(engine.WaitExit(), 0);

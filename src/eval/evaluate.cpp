@@ -15,11 +15,7 @@ namespace eval {
 namespace {
 int16_t MainMargin = LazyEvalMarginAtStartup;
 }  // namespace
-platform::ThreadSlot LazyEvalMarginSlot = [] {
-    const platform::ThreadSlot slot = platform::NewThreadSlot();
-    platform::SetThreadPointer(slot, &MainMargin);
-    return slot;
-}();
+platform::ThreadSlot LazyEvalMarginSlot = platform::NewSlotFor(&MainMargin);
 void UseThreadMargin(int16_t& margin) {
     margin = LazyEvalMarginAtStartup;
     platform::SetThreadPointer(LazyEvalMarginSlot, &margin);

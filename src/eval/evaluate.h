@@ -15,7 +15,7 @@ int PieceMobility(int slot);
 constexpr int16_t LazyEvalMarginAtStartup = 85;
 #if TORVANELL_SLOT_RECORDS
 extern platform::ThreadSlot LazyEvalMarginSlot;
-inline int16_t& LazyEvalMargin() { return *static_cast<int16_t*>(platform::ThreadPointer(LazyEvalMarginSlot)); }
+inline int16_t& LazyEvalMargin() { return platform::SlotRecords<int16_t>(LazyEvalMarginSlot); }
 #else
 extern thread_local constinit int16_t ThreadLazyEvalMargin;
 inline int16_t& LazyEvalMargin() { return ThreadLazyEvalMargin; }

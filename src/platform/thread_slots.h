@@ -35,6 +35,19 @@ inline void* ThreadPointer(ThreadSlot slot) {
     asm("movq %%gs:0x1480(,%q1,8), %0" : "=r"(pointer) : "r"(slot), "m"(ThreadSlotChanges));
     return pointer;
 }
+
+// A slot for records of type T, the calling thread's (start-up: the main thread's)
+// being `own`; and the records of the current thread.
+template <typename T>
+ThreadSlot NewSlotFor(T* own) {
+    const ThreadSlot slot = NewThreadSlot();
+    SetThreadPointer(slot, own);
+    return slot;
+}
+template <typename T>
+T& SlotRecords(ThreadSlot slot) {
+    return *static_cast<T*>(ThreadPointer(slot));
+}
 #endif
 
 }  // namespace platform

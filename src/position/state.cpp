@@ -14,11 +14,7 @@ constexpr PositionRecords NoPosition() {
 namespace {
 PositionRecords MainRecords = NoPosition();
 }  // namespace
-platform::ThreadSlot CurrentSlot = [] {
-    const platform::ThreadSlot slot = platform::NewThreadSlot();
-    platform::SetThreadPointer(slot, &MainRecords);
-    return slot;
-}();
+platform::ThreadSlot CurrentSlot = platform::NewSlotFor(&MainRecords);
 void UseThreadRecords(PositionRecords& records) {
     records = NoPosition();
     platform::SetThreadPointer(CurrentSlot, &records);

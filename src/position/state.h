@@ -128,7 +128,7 @@ struct alignas(64) PositionRecords {
 };
 #if TORVANELL_SLOT_RECORDS
 extern platform::ThreadSlot CurrentSlot;
-inline PositionRecords& Current() { return *static_cast<PositionRecords*>(platform::ThreadPointer(CurrentSlot)); }
+inline PositionRecords& Current() { return platform::SlotRecords<PositionRecords>(CurrentSlot); }
 #else
 extern thread_local constinit PositionRecords CurrentRecords;
 inline PositionRecords& Current() { return CurrentRecords; }

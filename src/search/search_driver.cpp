@@ -187,7 +187,7 @@ Result SearchDriver(const Limits& asked) {
         if (complete || Thread().tables->multiPvCount > 0) line = Thread().tables->multiPvLines[0];
         if (!complete) break;
         ++Thread().depthMark;
-        if (Thread().depthMark - hash::SearchGeneration >= PlyLimit - 1) break;
+        if (AtIterationLimit()) break;
         if (limits.depth > 0 && iteration == limits.depth) break;
         if (ProvesMate(Thread().tables->multiPvScores[0], limits.mate)) break;
     }
@@ -201,18 +201,8 @@ Result SearchDriver(const Limits& asked) {
         const bool exact = v > alpha && v < beta && !Unwinding();
         if (!Unwinding()) completedDepth = iteration;
 
-        // No re-search at the same depth: a failed bound is opened for the next one.
-        if (v <= alpha) {
-            alpha = -ScoreLimit;
-        } else if (v >= beta) {
-            beta = ScoreLimit;
-        } else {
-            alpha = static_cast<int16_t>(v - AspirationMargin);
-            beta = static_cast<int16_t>(v + AspirationMargin);
-            ++Thread().depthMark;
-        }
-
-        if (Thread().depthMark - hash::SearchGeneration >= PlyLimit - 1) break;
+        NextIterationWindow(v, alpha, beta);
+        if (AtIterationLimit()) break;
         if (Aborting()) break;
         if (limits.depth > 0 && iteration == limits.depth) break;
         if (NodeLimitReached()) break;

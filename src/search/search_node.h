@@ -103,6 +103,24 @@ inline bool AtStackBound() {
     return position::PlyRow() >= Thread().plyWatermark && StackBoundReached();
 }
 
+// The window of the next iteration after one that scored `v` in (alpha, beta). No
+// re-search at the same depth: a failed bound is opened for the next one; an exact
+// score centres the window on itself and counts the depth as done.
+inline void NextIterationWindow(int16_t v, int16_t& alpha, int16_t& beta) {
+    if (v <= alpha) {
+        alpha = -ScoreLimit;
+    } else if (v >= beta) {
+        beta = ScoreLimit;
+    } else {
+        alpha = static_cast<int16_t>(v - AspirationMargin);
+        beta = static_cast<int16_t>(v + AspirationMargin);
+        ++Thread().depthMark;
+    }
+}
+
+// Whether the iterations have come to the ply limit.
+inline bool AtIterationLimit() { return Thread().depthMark - hash::SearchGeneration >= PlyLimit - 1; }
+
 // line := the move followed by the child's line, cut at the line's capacity.
 inline void SetLine(PvLine& line, int from, const position::Move& m, const PvLine& child) {
     line.moves[0].to = m.to;

@@ -16,11 +16,7 @@ ThreadTables MainTables;
 namespace {
 ThreadState MainState;
 }  // namespace
-platform::ThreadSlot ThreadStateSlot = [] {
-    const platform::ThreadSlot slot = platform::NewThreadSlot();
-    platform::SetThreadPointer(slot, &MainState);
-    return slot;
-}();
+platform::ThreadSlot ThreadStateSlot = platform::NewSlotFor(&MainState);
 void UseThreadState(ThreadState& state) { platform::SetThreadPointer(ThreadStateSlot, &state); }
 #else
 thread_local constinit ThreadState ThreadRecords;

@@ -100,7 +100,7 @@ struct ThreadState {
 };
 #if TORVANELL_SLOT_RECORDS
 extern platform::ThreadSlot ThreadStateSlot;
-inline ThreadState& Thread() { return *static_cast<ThreadState*>(platform::ThreadPointer(ThreadStateSlot)); }
+inline ThreadState& Thread() { return platform::SlotRecords<ThreadState>(ThreadStateSlot); }
 #else
 extern thread_local constinit ThreadState ThreadRecords;
 inline ThreadState& Thread() { return ThreadRecords; }

@@ -118,16 +118,8 @@ void HelperSearch(int index) {
                                      position::InCheckAtPly[position::PlyRow()]);
         if (Aborting()) break;
         if (v > alpha && v < beta && line.count > 0) OfferLine(iteration, v, line);
-        if (v <= alpha) {
-            alpha = -ScoreLimit;
-        } else if (v >= beta) {
-            beta = ScoreLimit;
-        } else {
-            alpha = static_cast<int16_t>(v - AspirationMargin);
-            beta = static_cast<int16_t>(v + AspirationMargin);
-            ++Thread().depthMark;
-        }
-        if (Thread().depthMark - hash::SearchGeneration >= PlyLimit - 1) break;
+        NextIterationWindow(v, alpha, beta);
+        if (AtIterationLimit()) break;
         if (iteration >= position::SearchMargin) break;
     }
 }

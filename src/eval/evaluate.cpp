@@ -15,7 +15,10 @@ namespace eval {
 namespace {
 int16_t MainMargin = LazyEvalMarginAtStartup;
 }  // namespace
-platform::ThreadSlot LazyEvalMarginSlot = platform::NewSlotFor(&MainMargin);
+const bool LazyEvalMarginSlotTaken = [] {
+    platform::TakeThreadSlot(LazyEvalMarginSlot, &MainMargin);
+    return true;
+}();
 void UseThreadMargin(int16_t& margin) {
     margin = LazyEvalMarginAtStartup;
     platform::SetThreadPointer(LazyEvalMarginSlot, &margin);

@@ -14,8 +14,8 @@ int PieceMobility(int slot);
 // Largest |Evaluate| computed so far; only grows from its start-up value.
 constexpr int16_t LazyEvalMarginAtStartup = 85;
 #if TORVANELL_SLOT_RECORDS
-extern platform::ThreadSlot LazyEvalMarginSlot;
-inline int16_t& LazyEvalMargin() { return platform::SlotRecords<int16_t>(LazyEvalMarginSlot); }
+constexpr platform::ThreadSlot LazyEvalMarginSlot = platform::ReservedSlot(2);
+inline int16_t& LazyEvalMargin() { return platform::SlotRecords<int16_t, LazyEvalMarginSlot>(); }
 #else
 extern thread_local constinit int16_t ThreadLazyEvalMargin;
 inline int16_t& LazyEvalMargin() { return ThreadLazyEvalMargin; }

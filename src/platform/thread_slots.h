@@ -15,38 +15,29 @@ namespace platform {
 #if TORVANELL_SLOT_RECORDS
 using ThreadSlot = uint32_t;
 
-// A slot of its own for each kind of record (at start-up); the pointer the current
-// thread keeps in it.
-ThreadSlot NewThreadSlot();
+// The slots are numbered from 0; the first 64 are in the thread's own block (the
+// TEB), at a fixed offset from the base of its segment. The engine's records take
+// the last of them, which nothing else takes while any lower one is free: their
+// numbers are then constants, and each read is one instruction.
+constexpr ThreadSlot ReservedSlot(int k) { return 63 - k; }
+
+// Takes `slot` for the engine and keeps `own` in it for the calling thread (the
+// main thread, at start-up). A system that has given the slot away already leaves
+// no way to run: the engine says so and exits.
+void TakeThreadSlot(ThreadSlot slot, void* own);
 void SetThreadPointer(ThreadSlot slot, void* pointer);
-void* SlowThreadPointer(ThreadSlot slot);
 
 // Changed by every SetThreadPointer: a read of a slot is never moved above a call
-// that may have set it, yet repeated reads between calls are merged.
+// that may have set it.
 extern std::atomic<uint32_t> ThreadSlotChanges;
 
-// The first 64 slots are in the thread's own block (the TEB), at a fixed offset
-// from the base of its segment.
-constexpr ThreadSlot BlockSlots = 64;
-inline void* ThreadPointer(ThreadSlot slot) {
-    if (slot >= BlockSlots) [[unlikely]]
-        return SlowThreadPointer(slot);
-    void* pointer;
-    asm("movq %%gs:0x1480(,%q1,8), %0" : "=r"(pointer) : "r"(slot), "m"(ThreadSlotChanges));
-    return pointer;
-}
-
-// A slot for records of type T, the calling thread's (start-up: the main thread's)
-// being `own`; and the records of the current thread.
-template <typename T>
-ThreadSlot NewSlotFor(T* own) {
-    const ThreadSlot slot = NewThreadSlot();
-    SetThreadPointer(slot, own);
-    return slot;
-}
-template <typename T>
-T& SlotRecords(ThreadSlot slot) {
-    return *static_cast<T*>(ThreadPointer(slot));
+// The records of type T that the current thread keeps in `slot`.
+template <typename T, ThreadSlot slot>
+T& SlotRecords() {
+    static_assert(slot < 64);
+    T* records;
+    asm("movq %%gs:%c1, %0" : "=r"(records) : "i"(0x1480 + 8 * slot), "m"(ThreadSlotChanges));
+    return *records;
 }
 #endif
 

@@ -14,7 +14,10 @@ constexpr PositionRecords NoPosition() {
 namespace {
 PositionRecords MainRecords = NoPosition();
 }  // namespace
-platform::ThreadSlot CurrentSlot = platform::NewSlotFor(&MainRecords);
+const bool CurrentSlotTaken = [] {
+    platform::TakeThreadSlot(CurrentSlot, &MainRecords);
+    return true;
+}();
 void UseThreadRecords(PositionRecords& records) {
     records = NoPosition();
     platform::SetThreadPointer(CurrentSlot, &records);

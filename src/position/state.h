@@ -127,8 +127,8 @@ struct alignas(64) PositionRecords {
     int32_t row;
 };
 #if TORVANELL_SLOT_RECORDS
-extern platform::ThreadSlot CurrentSlot;
-inline PositionRecords& Current() { return platform::SlotRecords<PositionRecords>(CurrentSlot); }
+constexpr platform::ThreadSlot CurrentSlot = platform::ReservedSlot(0);
+inline PositionRecords& Current() { return platform::SlotRecords<PositionRecords, CurrentSlot>(); }
 #else
 extern thread_local constinit PositionRecords CurrentRecords;
 inline PositionRecords& Current() { return CurrentRecords; }

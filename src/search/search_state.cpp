@@ -16,7 +16,10 @@ ThreadTables MainTables;
 namespace {
 ThreadState MainState;
 }  // namespace
-platform::ThreadSlot ThreadStateSlot = platform::NewSlotFor(&MainState);
+const bool ThreadStateSlotTaken = [] {
+    platform::TakeThreadSlot(ThreadStateSlot, &MainState);
+    return true;
+}();
 void UseThreadState(ThreadState& state) { platform::SetThreadPointer(ThreadStateSlot, &state); }
 #else
 thread_local constinit ThreadState ThreadRecords;

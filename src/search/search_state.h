@@ -99,8 +99,8 @@ struct ThreadState {
     ThreadTables* tables = &MainTables;
 };
 #if TORVANELL_SLOT_RECORDS
-extern platform::ThreadSlot ThreadStateSlot;
-inline ThreadState& Thread() { return platform::SlotRecords<ThreadState>(ThreadStateSlot); }
+constexpr platform::ThreadSlot ThreadStateSlot = platform::ReservedSlot(1);
+inline ThreadState& Thread() { return platform::SlotRecords<ThreadState, ThreadStateSlot>(); }
 #else
 extern thread_local constinit ThreadState ThreadRecords;
 inline ThreadState& Thread() { return ThreadRecords; }

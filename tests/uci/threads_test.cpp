@@ -124,10 +124,11 @@ TEST(Threads, NodeLimitCountsEveryThread) {
     ASSERT_TRUE(engine.Started());
     engine.Exchange({ThreadsLine(4), "position fen " + std::string(test_positions::Middlegame)});
     // Counted for the main thread alone, the search would go on to four times as many.
-    const int64_t nodes = LastNodes(SearchLines(engine, "go nodes 3000000"));
+    const int64_t limit = Sanitized() ? 1000000 : 3000000;
+    const int64_t nodes = LastNodes(SearchLines(engine, "go nodes " + std::to_string(limit)));
     EXPECT_GT(nodes, 0);
     // Each thread makes its count known every 2048 of its nodes.
-    EXPECT_LE(nodes, 3000000 + 4 * 4096);
+    EXPECT_LE(nodes, limit + 4 * 4096);
 }
 
 TEST(Threads, HeldAnswersStopPonderhitAndIsReadyAsWithOneThread) {
@@ -190,8 +191,9 @@ TEST(Threads, TheOptionChangesBetweenAnySearches) {
     // answer a later one.
     const std::string positions[] = {"position fen " + std::string(test_positions::Middlegame),
                                      "position startpos moves e2e4"};
+    // 64 threads on a machine of two cores, sanitized: small searches.
     const struct { int threads; const char* go; } steps[] = {
-        {64, "go depth 6"}, {1, "go depth 5"},  {4, "go movetime 200"}, {1, "go nodes 50000"},
+        {64, "go depth 4"}, {1, "go depth 5"},  {4, "go movetime 200"}, {1, "go nodes 50000"},
         {64, "go wtime 500 btime 500"}, {2, "go depth 5"}, {1, "go depth 5"},
     };
     int step = 0;

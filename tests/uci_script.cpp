@@ -224,17 +224,24 @@ public:
         }
     }
 
-    // go infinite, isready answered while it runs, stop answered within a second.
-    void InfiniteThenStop() {
-        Send("go infinite");
+    // Starts `go`, a search that must not end by itself, and has isready answered
+    // while it runs; false when it ended instead.
+    bool ReadyWhileSearching(const std::string& go) {
+        Send(go);
         Send("isready");
         while (auto line = Next()) {
-            if (*line == "readyok") break;
+            if (*line == "readyok") return true;
             if (line->rfind("bestmove", 0) == 0) {
-                Fail("an infinite search ended by itself: \"" + *line + "\"");
-                return;
+                Fail("\"" + go + "\" ended by itself: \"" + *line + "\"");
+                return false;
             }
         }
+        return false;
+    }
+
+    // go infinite, isready answered while it runs, stop answered within a second.
+    void InfiniteThenStop() {
+        if (!ReadyWhileSearching("go infinite")) return;
         const uint64_t sent = engine_.NowMs();
         Send("stop");
         if (UntilBestMove().empty()) return;
@@ -256,16 +263,10 @@ public:
     void LegalAnswer(const std::string& position, const std::string& go, const std::string& release = "") {
         Send(position);
         const std::vector<std::string> root = PerftReply(2);
-        Send(go);
-        if (!release.empty()) {
-            Send("isready");
-            while (auto line = Next()) {
-                if (*line == "readyok") break;
-                if (line->rfind("bestmove", 0) == 0) {
-                    Fail("\"" + go + "\" ended by itself: \"" + *line + "\"");
-                    return;
-                }
-            }
+        if (release.empty()) {
+            Send(go);
+        } else {
+            if (!ReadyWhileSearching(go)) return;
             Send(release);
         }
         const std::vector<std::string> lines = UntilBestMove();

@@ -6,7 +6,6 @@ namespace search {
 
 Limits ActiveLimits;
 std::atomic<StopReason> Stopping = StopReason::None;
-int32_t ActiveHelpers = 0;
 SearchControl Control;
 InputPump PumpInput = nullptr;
 int32_t PlyLimit = PlyLimitDefault;

@@ -44,10 +44,6 @@ extern SearchControl Control;
 using InputPump = bool (*)();
 extern InputPump PumpInput;
 
-// Helper threads searching beside the main thread (0: a search of one thread).
-// Read by the main thread only.
-extern int32_t ActiveHelpers;
-
 constexpr int32_t PlyLimitDefault = 600;
 extern int32_t PlyLimit;
 

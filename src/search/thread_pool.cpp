@@ -187,6 +187,8 @@ void SetSearchThreads(int threads) {
 
 int SearchThreads() { return static_cast<int>(ThePool().helpers.size()) + 1; }
 
+int HelpersSearching() { return ThePool().searching; }
+
 void StartHelpers(int helpers) {
     Pool& pool = ThePool();
     // A line of an earlier search must never answer this one.
@@ -213,7 +215,6 @@ void StartHelpers(int helpers) {
         hash::ShareTables(true);
         ++pool.generation;
     }
-    ActiveHelpers = helpers;
     pool.wake.notify_all();
 }
 
@@ -228,7 +229,6 @@ void StopHelpers() {
         Stopping.store(reason);
         pool.searching = 0;
     }
-    ActiveHelpers = 0;
     hash::ShareTables(false);
 }
 

@@ -24,6 +24,9 @@ void StartHelpers(int helpers);
 // Ends their search and waits until every helper is idle again; the stop reason is
 // left as it was.
 void StopHelpers();
+// The helpers of the running search (0: a search of one thread). The main thread's
+// question only.
+int HelpersSearching();
 // Nodes the helpers of the running (or last) search have counted so far.
 uint64_t HelperNodes();
 // Called at every poll of a thread of a parallel search: its count, for HelperNodes

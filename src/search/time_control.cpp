@@ -88,7 +88,7 @@ void PonderHit() {
 bool PollInput() {
     // Every thread of a parallel search makes its count known and watches the node
     // limit over all of them; only the main thread watches the clock and the input.
-    const bool parallel = !Thread().isMain || ActiveHelpers > 0;
+    const bool parallel = !Thread().isMain || HelpersSearching() > 0;
     if (parallel) {
         PublishNodes();
         if (ActiveLimits.nodes > 0 && PublishedNodes() >= static_cast<uint64_t>(ActiveLimits.nodes)) return false;

@@ -15,11 +15,12 @@ struct NodeKind {
 };
 
 int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, bool inCheck);
-// The root of one MultiPV iteration, in one pass: the lower end of each move's window
-// is the score of the last of the best `count` found so far (never under `low`), so
-// every move that enters them gets its exact score. Fills lines and scores, best
-// first, and returns how many were found above `low` (0 when the search is stopped
-// before the iteration is done).
+// The root of one MultiPV iteration: the last iteration's lines first, then every
+// other move, each needing an exact score only when it enters the best `count` found
+// so far, all within the window (`low`, `high`); the moves under `low` are searched
+// again below it when fewer than `count` came out above. Fills lines and scores, best
+// first, and returns how many were found (0 when the search is stopped before the
+// iteration is done).
 int RootSearchMultiPv(int16_t depth, int count, PvLine* lines, int16_t* scores, bool inCheck, int16_t low,
                       int16_t high);
 int16_t PvSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, NodeKind kind,

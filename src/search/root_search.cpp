@@ -82,6 +82,76 @@ void ProbeForRootMove(int16_t depth, int16_t alpha, int16_t beta) {
     }
 }
 
+// The last iteration's lines first, best on top (the list is searched from its end):
+// their scores set the bar the other moves must beat at once.
+void PutLinesFirst(position::MoveList& list) {
+    const ThreadTables& t = *Thread().tables;
+    int top = list.count;
+    for (int j = 0; j < t.multiPvCount && top > 1; ++j) {
+        const PvMove& first = t.multiPvLines[j].moves[0];
+        for (int i = top; i >= 1; --i) {
+            const position::Move m = list.moves[i];
+            if (position::Current().pieceTable[m.slot].square != first.from || m.to != first.to || m.promo != first.promo)
+                continue;
+            for (int k = i; k < top; ++k) list.moves[k] = list.moves[k + 1];
+            list.moves[top--] = m;
+            break;
+        }
+    }
+}
+
+// One pass of a MultiPV root over its moves, within a window. Until the best `count`
+// are found every move above the floor gets its exact score; then a move needs one
+// only when it beats the last of them (a scout first). A score at the ceiling or
+// above is searched again without it. A later pass leaves out the moves already in
+// the lines.
+struct MultiPvPass {
+    position::MoveList& list;
+    int16_t depth;
+    int count;
+    PvLine* lines;
+    int16_t* scores;
+    int filled = 0;
+
+    bool InLines(int from, const position::Move& m) const {
+        for (int j = 0; j < filled; ++j) {
+            const PvMove& first = lines[j].moves[0];
+            if (first.from == from && first.to == m.to && first.promo == m.promo) return true;
+        }
+        return false;
+    }
+
+    void Run(int16_t low, int16_t high) {
+        using namespace position;
+        const int n = list.count;
+        const int alreadyFilled = filled;
+        PvLine child;
+        for (int i = n; i >= 1; --i) {
+            const Move m = list.moves[i];
+            const int from = Current().pieceTable[m.slot].square;
+            if (alreadyFilled > 0 && InLines(from, m)) continue;
+            const bool check = EnterRootMove(m, i, depth);
+            const bool full = filled < count;
+            const int16_t floor = full ? low : std::max(low, scores[count - 1]);
+            int16_t v = SearchChild(static_cast<int16_t>(depth - 1), floor, high, child, {true, check, true}, !full, n);
+            if (!Unwinding() && v >= high && high < ScoreLimit)
+                v = SearchChild(static_cast<int16_t>(depth - 1), floor, ScoreLimit, child, {true, check, true}, false,
+                                n);
+            UnmakeMove();
+            if (Unwinding()) return;
+            if (v <= floor) continue;
+
+            int at = full ? filled++ : count - 1;
+            for (; at > 0 && scores[at - 1] < v; --at) {
+                scores[at] = scores[at - 1];
+                lines[at] = lines[at - 1];
+            }
+            scores[at] = v;
+            SetLine(lines[at], from, m, child);
+        }
+    }
+};
+
 }  // namespace
 
 int16_t RootSearch(int16_t depth, int16_t alpha, int16_t beta, PvLine& line, bool inCheck) {
@@ -166,36 +236,14 @@ int RootSearchMultiPv(int16_t depth, int count, PvLine* lines, int16_t* scores, 
     if (depth > 3) ProbeForRootMove(depth, -ScoreLimit, ScoreLimit);
     MoveList* const moves = PrepareRootMoves(depth);
     if (!moves) return 0;
-    const MoveList& list = *moves;
-    const int n = list.count;
-
-    int filled = 0;
-    PvLine child;
-    for (int i = n; i >= 1; --i) {
-        const Move m = list.moves[i];
-        const int from = Current().pieceTable[m.slot].square;
-        const bool check = EnterRootMove(m, i, depth);
-        // Until the best `count` are found every move above `low` gets its exact
-        // score; then a move needs one only when it beats the last of them (a scout
-        // first). A score at `high` or above is searched again without the ceiling.
-        const bool full = filled < count;
-        const int16_t floor = full ? low : std::max(low, scores[count - 1]);
-        int16_t v = SearchChild(static_cast<int16_t>(depth - 1), floor, high, child, {true, check, true}, !full, n);
-        if (!Unwinding() && v >= high && high < ScoreLimit)
-            v = SearchChild(static_cast<int16_t>(depth - 1), floor, ScoreLimit, child, {true, check, true}, false, n);
-        UnmakeMove();
-        if (Unwinding()) return 0;
-        if (v <= floor) continue;
-
-        int at = full ? filled++ : count - 1;
-        for (; at > 0 && scores[at - 1] < v; --at) {
-            scores[at] = scores[at - 1];
-            lines[at] = lines[at - 1];
-        }
-        scores[at] = v;
-        SetLine(lines[at], from, m, child);
-    }
-    return filled;
+    MoveList& list = *moves;
+    PutLinesFirst(list);
+    MultiPvPass pass{list, depth, count, lines, scores};
+    pass.Run(low, high);
+    // Fewer lines than asked above the window: only the moves under it are searched
+    // again, below it, so the lines found stand.
+    if (pass.filled < count && low > -ScoreLimit && !Unwinding()) pass.Run(-ScoreLimit, static_cast<int16_t>(low + 1));
+    return Unwinding() ? 0 : pass.filled;
 }
 
 }  // namespace search

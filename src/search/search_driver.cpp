@@ -80,16 +80,13 @@ bool SearchMultiPv(int16_t depth, int count) {
     PvLine* const fresh = t.freshLines;
     int16_t* const scores = t.freshScores;
     // A window from a little under the last line's score to a little over the first
-    // line's, from the iteration before; the full window when lines fall out of it.
+    // line's, from the iteration before.
     const bool aspire = t.multiPvCount == count && std::abs(t.multiPvScores[0]) < MateReportThreshold &&
                         std::abs(t.multiPvScores[count - 1]) < MateReportThreshold;
     const int16_t low = aspire ? static_cast<int16_t>(t.multiPvScores[count - 1] - AspirationMargin) : -ScoreLimit;
     const int16_t high = aspire ? static_cast<int16_t>(t.multiPvScores[0] + AspirationMargin) : ScoreLimit;
     const bool inCheck = position::InCheckAtPly[position::PlyRow()];
-    int found = RootSearchMultiPv(depth, count, fresh, scores, inCheck, low, high);
-    if (found < count && aspire && !Unwinding())
-        found = RootSearchMultiPv(depth, count, fresh, scores, inCheck, -ScoreLimit, ScoreLimit);
-    if (found < count) return false;
+    if (RootSearchMultiPv(depth, count, fresh, scores, inCheck, low, high) < count) return false;
     t.multiPvCount = count;
     for (int j = 0; j < count; ++j) {
         t.multiPvLines[j] = fresh[j];

@@ -154,13 +154,9 @@ inline void Renew(HashBucket& bucket) {
     bucket.epoch = TableEpoch;
 }
 
-// A record more in use, for the table's fill.
-inline void CountFilled() {
-    if (TablesShared)
-        HashFilled.fetch_add(1, std::memory_order_relaxed);
-    else
-        HashFilled.store(HashFilled.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-}
+// A record more in use, for the table's fill (a thread of a parallel search counts
+// its own).
+inline void CountFilled() { HashFilled.store(HashFilled.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
 
 inline bool Holds(const HashBucket& bucket, int i, uint32_t low, uint16_t high) {
     return bucket.keyLow[i] == low && bucket.keyHigh[i] == high;
@@ -197,7 +193,7 @@ ProbeResult ProbeHash(int16_t depth, int16_t alpha, int16_t beta) {
     return result;
 }
 
-void StoreHash(int16_t depth, int16_t score, uint8_t bound, uint8_t slot, uint8_t to, uint8_t promo) {
+bool StoreHash(int16_t depth, int16_t score, uint8_t bound, uint8_t slot, uint8_t to, uint8_t promo) {
     const BucketSlot at = Locate(position::Current().positionKey);
     HashBucket& bucket = *at.bucket;
     const LineLock<uint16_t> lock(bucket.lock);
@@ -219,7 +215,8 @@ void StoreHash(int16_t depth, int16_t score, uint8_t bound, uint8_t slot, uint8_
             if (bucket.depth[i] < bucket.depth[chosen]) chosen = i;
         }
     }
-    if (IsEmpty(bucket, chosen)) CountFilled();
+    const bool filled = IsEmpty(bucket, chosen);
+    if (filled && !TablesShared) CountFilled();
     bucket.keyLow[chosen] = at.low;
     bucket.keyHigh[chosen] = at.high;
     bucket.moveSlot[chosen] = slot;
@@ -231,7 +228,10 @@ void StoreHash(int16_t depth, int16_t score, uint8_t bound, uint8_t slot, uint8_
     bucket.bound[chosen] = bound;
     bucket.depth[chosen] = depth;
     bucket.age[chosen] = static_cast<uint8_t>(SearchGeneration);
+    return filled && TablesShared;
 }
+
+void AddFilled(uint64_t records) { HashFilled.fetch_add(records, std::memory_order_relaxed); }
 
 void AllocateHashTables() { MapLargestTables(DefaultMegabytes); }
 

@@ -73,7 +73,12 @@ constexpr uint32_t EpochCount = 65535;
 
 // Looks the current position up; refreshes the age of the record it finds.
 ProbeResult ProbeHash(int16_t depth, int16_t alpha, int16_t beta);
-void StoreHash(int16_t depth, int16_t score, uint8_t bound, uint8_t slot, uint8_t to, uint8_t promo);
+// True when the tables are shared and the store filled an empty record: the storing
+// thread counts that itself (see AddFilled), since one counter written by every
+// thread at once would bounce between their cores. Otherwise the table counts it.
+bool StoreHash(int16_t depth, int16_t score, uint8_t bound, uint8_t slot, uint8_t to, uint8_t promo);
+// Adds the records the threads of a parallel search filled, once it is over.
+void AddFilled(uint64_t records);
 
 // Starts loading the bucket of `key`, for a probe that is to follow soon. Inlined
 // by force: a call of a function that only prefetches looks free of effects and

@@ -26,7 +26,8 @@ int64_t NodesPerSecond(int32_t elapsed) { return static_cast<int64_t>(SearchedNo
 // Records in use per thousand of the four usable records of each bucket.
 int64_t HashFullPermille() {
     if (hash::HashBuckets <= 0) return 0;
-    const uint64_t permille = (1000 * hash::HashFilled.load(std::memory_order_relaxed)) / (4 * static_cast<uint64_t>(hash::HashBuckets));
+    const uint64_t filled = hash::HashFilled.load(std::memory_order_relaxed) + SharedTableFills();
+    const uint64_t permille = (1000 * filled) / (4 * static_cast<uint64_t>(hash::HashBuckets));
     return permille > 1000 ? 1000 : static_cast<int64_t>(permille);
 }
 

@@ -134,10 +134,10 @@ inline void SetLine(PvLine& line, int from, const position::Move& m, const PvLin
 
 // Transposition-table records of a node, with its best move or with none.
 inline void StoreMove(int16_t depth, int16_t score, uint8_t bound, const position::Move& m) {
-    hash::StoreHash(depth, score, bound, m.slot, m.to, m.promo);
+    if (hash::StoreHash(depth, score, bound, m.slot, m.to, m.promo)) ++Thread().tableFills;
 }
 inline void StoreNoMove(int16_t depth, int16_t score, uint8_t bound) {
-    hash::StoreHash(depth, score, bound, position::NoMoveSlot, 0, 0);
+    if (hash::StoreHash(depth, score, bound, position::NoMoveSlot, 0, 0)) ++Thread().tableFills;
 }
 // What a node that searched all its moves leaves in the table: its best move with
 // an exact score when one raised alpha, else an upper bound.

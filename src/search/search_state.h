@@ -93,6 +93,9 @@ struct ThreadState {
     // no clock and report nothing.
     bool isMain = true;
     ThreadTables* tables = &MainTables;
+    // Table records this thread filled while the tables were shared, not yet added
+    // to the table's count.
+    uint64_t tableFills = 0;
 };
 #if TORVANELL_SLOT_RECORDS
 constexpr platform::ThreadSlot ThreadStateSlot = platform::ReservedSlot(1);

@@ -33,9 +33,11 @@ struct RootCopy {
     bool inCheck;
 };
 
-struct Helper {
+// Each on a line of its own: a helper writes its counts at every poll.
+struct alignas(64) Helper {
     std::thread thread;
     std::atomic<uint64_t> nodes{0};
+    std::atomic<uint64_t> tableFills{0};
 };
 
 struct Pool {
@@ -48,7 +50,7 @@ struct Pool {
     bool closing = false;
     RootCopy root;
     std::vector<std::unique_ptr<Helper>> helpers;
-    std::atomic<uint64_t> mainNodes{0};
+    alignas(64) std::atomic<uint64_t> mainNodes{0};
     // The deepest iteration a helper completed in this search, with its line.
     std::atomic<int> completedDepth{0};
     PvLine completedLine;
@@ -87,6 +89,7 @@ void TakeRoot(int index, const RootCopy& root) {
     }
     std::memset(HistoryTable[Current().row], 0, sizeof(HistoryTable[0]) * static_cast<size_t>(end - Current().row));
     Thread().nodes = 0;
+    Thread().tableFills = 0;
     Thread().depthMark = Current().ply;
     Thread().lastNodeRow = end - 2;
     Thread().hashMove = hash::HashMoveBytes{hash::NoMoveByte, 0, 0};
@@ -230,6 +233,9 @@ void StopHelpers() {
         pool.searching = 0;
     }
     hash::ShareTables(false);
+    hash::AddFilled(SharedTableFills());
+    Thread().tableFills = 0;
+    for (auto& helper : pool.helpers) helper->tableFills.store(0, std::memory_order_relaxed);
 }
 
 uint64_t HelperNodes() {
@@ -254,6 +260,13 @@ bool DeeperHelperLine(int depth, PvLine& line, int16_t& score, int& lineDepth) {
 void PublishNodes() {
     std::atomic<uint64_t>& count = OwnHelper ? OwnHelper->nodes : ThePool().mainNodes;
     count.store(Thread().nodes, std::memory_order_relaxed);
+    if (OwnHelper) OwnHelper->tableFills.store(Thread().tableFills, std::memory_order_relaxed);
+}
+
+uint64_t SharedTableFills() {
+    uint64_t sum = Thread().tableFills;
+    for (auto& helper : ThePool().helpers) sum += helper->tableFills.load(std::memory_order_relaxed);
+    return sum;
 }
 
 uint64_t PublishedNodes() { return ThePool().mainNodes.load(std::memory_order_relaxed) + HelperNodes(); }

@@ -34,6 +34,10 @@ uint64_t HelperNodes();
 void PublishNodes();
 // The counts every thread of the search last made known.
 uint64_t PublishedNodes();
+// The main thread's question: the table records filled in the running parallel
+// search that the table's count does not hold yet (its own, and those the helpers
+// last made known). StopHelpers adds them to it.
+uint64_t SharedTableFills();
 
 // The deepest iteration a helper has completed in the running search (0: none).
 int HelperCompletedDepth();

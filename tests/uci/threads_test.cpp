@@ -46,6 +46,17 @@ int64_t LastNodes(const std::vector<std::string>& lines) {
     return nodes;
 }
 
+// The "hashfull N" figures of the lines, in order.
+std::vector<int> HashFullFigures(const std::vector<std::string>& lines) {
+    std::vector<int> figures;
+    const std::regex figure(" hashfull ([0-9]+)");
+    for (const std::string& line : lines) {
+        std::smatch m;
+        if (std::regex_search(line, m, figure)) figures.push_back(std::stoi(m[1]));
+    }
+    return figures;
+}
+
 // Plays `go` from the position and checks the one reply: a legal best move (and a
 // legal ponder move after it), played on the board.
 void ExpectOneLegalAnswer(EngineProcess& engine, const std::string& position, const std::string& go,
@@ -129,6 +140,33 @@ TEST(Threads, NodeLimitCountsEveryThread) {
     EXPECT_GT(nodes, 0);
     // Each thread makes its count known every 2048 of its nodes.
     EXPECT_LE(nodes, limit + 4 * 4096);
+}
+
+// Each thread counts the records it fills; the counts join the table's at the end
+// of the search, so the fill carries over to the next search until the tables are
+// emptied (by a FEN setup).
+TEST(Threads, TheTableFillCountsEveryThreadAndCarriesOver) {
+    EngineProcess engine;
+    ASSERT_TRUE(engine.Started());
+    engine.Exchange({ThreadsLine(4), "setoption name Hash value 16"});
+    // The "hashfull" figures of a search's lines, progress lines included.
+    const auto figures = [&engine](const std::string& position, const std::string& go) {
+        engine.Exchange({position});
+        engine.TakeNewLines();
+        engine.SendLine(go);
+        EXPECT_TRUE(engine.WaitFor(IsBestMove)) << position;
+        return HashFullFigures(engine.TakeNewLines());
+    };
+    const std::string go = Sanitized() ? "go nodes 300000" : "go nodes 1500000";
+    const std::vector<int> first = figures("position startpos moves e2e4", go);
+    const std::vector<int> second = figures("position startpos moves e2e4 e7e5", go);
+    ASSERT_FALSE(first.empty() || second.empty());
+    EXPECT_GT(first.back(), 0);
+    EXPECT_GE(second.front(), first.back());
+    EXPECT_GT(second.back(), second.front());
+    const std::vector<int> fresh = figures("position fen " + std::string(test_positions::Middlegame), "go depth 6");
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_LT(fresh.front(), second.front());
 }
 
 TEST(Threads, HeldAnswersStopPonderhitAndIsReadyAsWithOneThread) {

@@ -7,7 +7,6 @@
 // thread put it and is reached through a pointer in one of the system's thread
 // slots, read from the thread's own block in two instructions.
 #pragma once
-#include <atomic>
 #include <cstdint>
 
 namespace platform {
@@ -27,16 +26,17 @@ constexpr ThreadSlot ReservedSlot(int k) { return 63 - k; }
 void TakeThreadSlot(ThreadSlot slot, void* own);
 void SetThreadPointer(ThreadSlot slot, void* pointer);
 
-// Changed by every SetThreadPointer: a read of a slot is never moved above a call
-// that may have set it.
-extern std::atomic<uint32_t> ThreadSlotChanges;
-
-// The records of type T that the current thread keeps in `slot`.
+// The records of type T that the current thread keeps in `slot`. A thread sets its
+// slots once, before it reads any of them, and never again: so the read depends on
+// nothing, and the compiler may keep its result for a whole function (hot code
+// would otherwise read the slot again after every store). The price is a rule: a
+// function that sets the slots reads none of them itself; the code that follows
+// is a call of a function kept out of line.
 template <typename T, ThreadSlot slot>
 T& SlotRecords() {
     static_assert(slot < 64);
     T* records;
-    asm("movq %%gs:%c1, %0" : "=r"(records) : "i"(0x1480 + 8 * slot), "m"(ThreadSlotChanges));
+    asm("movq %%gs:%c1, %0" : "=r"(records) : "i"(0x1480 + 8 * slot));
     return *records;
 }
 #endif

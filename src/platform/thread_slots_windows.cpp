@@ -7,8 +7,6 @@
 
 namespace platform {
 
-std::atomic<uint32_t> ThreadSlotChanges = 0;
-
 void TakeThreadSlot(ThreadSlot slot, void* own) {
     // The system hands out the lowest free slot: take them in turn up to this one,
     // then give back those below it.
@@ -28,9 +26,6 @@ void TakeThreadSlot(ThreadSlot slot, void* own) {
     SetThreadPointer(slot, own);
 }
 
-void SetThreadPointer(ThreadSlot slot, void* pointer) {
-    TlsSetValue(slot, pointer);
-    ThreadSlotChanges.fetch_add(1, std::memory_order_relaxed);
-}
+void SetThreadPointer(ThreadSlot slot, void* pointer) { TlsSetValue(slot, pointer); }
 
 }  // namespace platform

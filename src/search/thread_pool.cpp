@@ -127,14 +127,11 @@ void HelperSearch(int index) {
     }
 }
 
-void HelperMain(int index, Helper* self) {
-    // Where the system has no native thread storage the records live here.
-    position::PositionRecords position;
-    position::UseThreadRecords(position);
-    ThreadState state;
-    UseThreadState(state);
-    int16_t margin;
-    eval::UseThreadMargin(margin);
+// A helper's life once its records are in place. Kept out of line: where the
+// records are reached through thread slots, no read of them may come before the
+// slots are set (see SlotRecords), and a read is never moved from one function
+// into another.
+[[gnu::noinline]] void HelperLoop(int index, Helper* self) {
     Thread().isMain = false;
     auto tables = std::make_unique<ThreadTables>();
     Thread().tables = tables.get();
@@ -156,6 +153,17 @@ void HelperMain(int index, Helper* self) {
         std::lock_guard lock(pool.mutex);
         if (--pool.running == 0) pool.idle.notify_all();
     }
+}
+
+void HelperMain(int index, Helper* self) {
+    // Where the system has no native thread storage the records live here.
+    position::PositionRecords position;
+    position::UseThreadRecords(position);
+    ThreadState state;
+    UseThreadState(state);
+    int16_t margin;
+    eval::UseThreadMargin(margin);
+    HelperLoop(index, self);
 }
 
 void EndHelpers(Pool& pool) {

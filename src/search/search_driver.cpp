@@ -135,6 +135,17 @@ void AnswerFromDeeperHelper(int completedDepth, PvLine& line) {
     ReportVariation(line, score, 1, first.c_str());
 }
 
+// A helper that has completed deeper iterations than the main thread has left their
+// results in the table: the main thread goes on from the deepest of them rather
+// than search those depths again (a depth limit still ends the search at its own
+// iteration, or when any thread completes it). With one thread nothing changes.
+void SkipHelperDepths(int32_t& iteration, int32_t depthLimit) {
+    const int ahead = HelperCompletedDepth();
+    if (ahead <= iteration || (depthLimit > 0 && ahead >= depthLimit)) return;
+    Thread().depthMark += ahead - iteration;
+    iteration = ahead;
+}
+
 }  // namespace
 
 Result SearchDriver(const Limits& asked) {
@@ -204,6 +215,7 @@ Result SearchDriver(const Limits& asked) {
         if (limits.depth > 0 && iteration == limits.depth) break;
         if (NodeLimitReached()) break;
         if (exact && ProvesMate(v, limits.mate)) break;
+        SkipHelperDepths(iteration, limits.depth);
     }
 
     StopHelpers();

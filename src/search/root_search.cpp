@@ -82,17 +82,21 @@ void ProbeForRootMove(int16_t depth, int16_t alpha, int16_t beta) {
     }
 }
 
+// Whether `line` begins with the root move `m`, whose man stands on `from`.
+inline bool BeginsWith(const PvLine& line, int from, const position::Move& m) {
+    const PvMove& first = line.moves[0];
+    return first.from == from && first.to == m.to && first.promo == m.promo;
+}
+
 // The last iteration's lines first, best on top (the list is searched from its end):
 // their scores set the bar the other moves must beat at once.
 void PutLinesFirst(position::MoveList& list) {
     const ThreadTables& t = *Thread().tables;
     int top = list.count;
     for (int j = 0; j < t.multiPvCount && top > 1; ++j) {
-        const PvMove& first = t.multiPvLines[j].moves[0];
         for (int i = top; i >= 1; --i) {
             const position::Move m = list.moves[i];
-            if (position::Current().pieceTable[m.slot].square != first.from || m.to != first.to || m.promo != first.promo)
-                continue;
+            if (!BeginsWith(t.multiPvLines[j], position::Current().pieceTable[m.slot].square, m)) continue;
             for (int k = i; k < top; ++k) list.moves[k] = list.moves[k + 1];
             list.moves[top--] = m;
             break;
@@ -115,8 +119,7 @@ struct MultiPvPass {
 
     bool InLines(int from, const position::Move& m) const {
         for (int j = 0; j < filled; ++j) {
-            const PvMove& first = lines[j].moves[0];
-            if (first.from == from && first.to == m.to && first.promo == m.promo) return true;
+            if (BeginsWith(lines[j], from, m)) return true;
         }
         return false;
     }

@@ -9,24 +9,9 @@
 #include "position/state.h"
 #include "position/tables.h"
 
-namespace eval {
+template struct platform::ThreadRecords<int16_t, eval::StartupMargin, 2>;
 
-#if TORVANELL_SLOT_RECORDS
-namespace {
-int16_t MainMargin = LazyEvalMarginAtStartup;
-}  // namespace
-const bool LazyEvalMarginSlotTaken = [] {
-    platform::TakeThreadSlot(LazyEvalMarginSlot, &MainMargin);
-    return true;
-}();
-void UseThreadMargin(int16_t& margin) {
-    margin = LazyEvalMarginAtStartup;
-    platform::SetThreadPointer(LazyEvalMarginSlot, &margin);
-}
-#else
-thread_local constinit int16_t ThreadLazyEvalMargin = LazyEvalMarginAtStartup;
-void UseThreadMargin(int16_t&) {}
-#endif
+namespace eval {
 
 namespace {
 

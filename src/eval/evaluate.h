@@ -13,14 +13,9 @@ int PieceMobility(int slot);
 
 // Largest |Evaluate| computed so far; only grows from its start-up value.
 constexpr int16_t LazyEvalMarginAtStartup = 85;
-#if TORVANELL_SLOT_RECORDS
-constexpr platform::ThreadSlot LazyEvalMarginSlot = platform::ReservedSlot(2);
-inline int16_t& LazyEvalMargin() { return platform::SlotRecords<int16_t, LazyEvalMarginSlot>(); }
-#else
-extern thread_local constinit int16_t ThreadLazyEvalMargin;
-inline int16_t& LazyEvalMargin() { return ThreadLazyEvalMargin; }
-#endif
-// A thread other than the main one keeps its margin in `margin`, for its life.
-void UseThreadMargin(int16_t& margin);
+constexpr int16_t StartupMargin() { return LazyEvalMarginAtStartup; }
+// Each thread keeps its own.
+using MarginRecords = platform::ThreadRecords<int16_t, StartupMargin, 2>;
+inline int16_t& LazyEvalMargin() { return MarginRecords::Get(); }
 
 }  // namespace eval

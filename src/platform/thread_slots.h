@@ -41,4 +41,27 @@ T& SlotRecords() {
 }
 #endif
 
+// The records of type T that each thread keeps (its position, its search state...),
+// told apart by `index`. Every thread's start as `Initial()`. The layer that owns T
+// instantiates this explicitly in one of its files, so that the main thread's slot
+// is taken at start-up.
+template <typename T, T (*Initial)(), int index>
+struct ThreadRecords {
+#if TORVANELL_SLOT_RECORDS
+    static T& Get() { return SlotRecords<T, ReservedSlot(index)>(); }
+    // A thread other than the main one keeps its records in `own`, for its life. The
+    // function that calls this reads none of them itself (see SlotRecords).
+    static void Use(T& own) {
+        own = Initial();
+        SetThreadPointer(ReservedSlot(index), &own);
+    }
+    static inline T mainRecords = Initial();
+    static inline const bool slotTaken = (TakeThreadSlot(ReservedSlot(index), &mainRecords), true);
+#else
+    static T& Get() { return records; }
+    static void Use(T&) {}
+    static inline thread_local constinit T records = Initial();
+#endif
+};
+
 }  // namespace platform

@@ -126,15 +126,15 @@ struct alignas(64) PositionRecords {
     // are the plies themselves, a helper thread's its own (see PlyStack).
     int32_t row;
 };
-#if TORVANELL_SLOT_RECORDS
-constexpr platform::ThreadSlot CurrentSlot = platform::ReservedSlot(0);
-inline PositionRecords& Current() { return platform::SlotRecords<PositionRecords, CurrentSlot>(); }
-#else
-extern thread_local constinit PositionRecords CurrentRecords;
-inline PositionRecords& Current() { return CurrentRecords; }
-#endif
-// A thread other than the main one takes `records` as its position, for its life.
-void UseThreadRecords(PositionRecords& records);
+// No position set up yet.
+constexpr PositionRecords NoPosition() {
+    PositionRecords p{};
+    p.now.enPassant = NoSquare;
+    return p;
+}
+// Each thread's own position: Current().
+using CurrentRecords = platform::ThreadRecords<PositionRecords, NoPosition, 0>;
+inline PositionRecords& Current() { return CurrentRecords::Get(); }
 
 // ---- the per-ply stack ----------------------------------------------------------
 // With the position, the state a search thread needs of its own, one row per ply.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+template struct platform::ThreadRecords<search::ThreadState, search::FreshThreadState, 1>;
+
 namespace search {
 
 Limits ActiveLimits;
@@ -11,19 +13,6 @@ InputPump PumpInput = nullptr;
 int32_t PlyLimit = PlyLimitDefault;
 
 ThreadTables MainTables;
-#if TORVANELL_SLOT_RECORDS
-namespace {
-ThreadState MainState;
-}  // namespace
-const bool ThreadStateSlotTaken = [] {
-    platform::TakeThreadSlot(ThreadStateSlot, &MainState);
-    return true;
-}();
-void UseThreadState(ThreadState& state) { platform::SetThreadPointer(ThreadStateSlot, &state); }
-#else
-thread_local constinit ThreadState ThreadRecords;
-void UseThreadState(ThreadState&) {}
-#endif
 PlyTables Rows;
 
 void ClearPlyTables(int highest) {

@@ -97,15 +97,10 @@ struct ThreadState {
     // to the table's count.
     uint64_t tableFills = 0;
 };
-#if TORVANELL_SLOT_RECORDS
-constexpr platform::ThreadSlot ThreadStateSlot = platform::ReservedSlot(1);
-inline ThreadState& Thread() { return platform::SlotRecords<ThreadState, ThreadStateSlot>(); }
-#else
-extern thread_local constinit ThreadState ThreadRecords;
-inline ThreadState& Thread() { return ThreadRecords; }
-#endif
-// A thread other than the main one takes `state` as its own, for its life.
-void UseThreadState(ThreadState& state);
+constexpr ThreadState FreshThreadState() { return ThreadState{}; }
+// Each search thread's own state: Thread().
+using StateRecords = platform::ThreadRecords<ThreadState, FreshThreadState, 1>;
+inline ThreadState& Thread() { return StateRecords::Get(); }
 
 // The per-ply tables of every thread, by row (position::RowOf).
 struct PlyTables {

@@ -158,11 +158,11 @@ void HelperSearch(int index) {
 void HelperMain(int index, Helper* self) {
     // Where the system has no native thread storage the records live here.
     position::PositionRecords position;
-    position::UseThreadRecords(position);
+    position::CurrentRecords::Use(position);
     ThreadState state;
-    UseThreadState(state);
+    StateRecords::Use(state);
     int16_t margin;
-    eval::UseThreadMargin(margin);
+    eval::MarginRecords::Use(margin);
     HelperLoop(index, self);
 }
 

@@ -1,6 +1,8 @@
 // The go command: limits from the line, the search, the move played, the reply.
 #include "uci/go_command.h"
 
+#include <algorithm>
+
 #include "platform/console.h"
 #include "platform/line_buffer.h"
 #include "position/make_move.h"
@@ -99,7 +101,8 @@ search::Limits GoLimits(std::string_view line) {
     }
     limits.infinite = Holds(line, "infinite");
     if (Holds(line, "mate")) {
-        limits.mate = ReadGoValue(line, "mate", 0);
+        // A figure under 1 asks for no mate at all.
+        limits.mate = std::max(ReadGoValue(line, "mate", 0), 0);
         // A mate search with no other limit runs until it proves the mate.
         limits.untilMate = limits.mate > 0 && !limits.fixedMoveTime && limits.depth == 0 && limits.nodes == 0 &&
                            !Holds(line, "wtime") && !Holds(line, "btime");

@@ -198,6 +198,7 @@ TEST(GoMate, EndsOnceTheMateIsProvedAndOtherwiseKeepsItsLimits) {
         // Any mate will do, and the figure itself is no trouble.
         {"r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1", "go mate 2147483647", "f6a6", true},
         {"r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1", "go mate 0 depth 5", "f6a6", true},
+        {"r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1", "go mate -3 depth 5", "f6a6", true},
     };
     for (const auto& c : cases) {
         EngineProcess engine;

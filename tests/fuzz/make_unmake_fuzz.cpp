@@ -46,17 +46,16 @@ std::string FirstDifference(const Snapshot& a, const Snapshot& b) {
 std::vector<Snapshot> Before;
 
 // The child key is exact but for the second man of castling and en passant, and,
-// after the lighter make of captures, for a capture that takes a castling right
-// away (a rook taken, a rook or king that moves, or any man taken on a home square
-// whose right an earlier lighter make left standing): those only cost a wasted load.
+// after the lighter make of captures, which keeps every right, for a capture from
+// or onto a square whose right still stands (the child key drops it): those only
+// cost a wasted load.
 bool KeyMayDiffer(const position::Move& m, bool capture) {
     using namespace position;
     const int kind = Current().pieceTable[m.slot].kind;
     const int from = Current().pieceTable[m.slot].square;
-    const int victim = Current().board[m.to] != 0 ? Current().pieceTable[Current().board[m.to]].kind : 0;
     if (kind == King) return true;
     if (kind == Pawn && m.to == Current().now.enPassant) return true;
-    return capture && (victim == Rook || kind == Rook || (RightsLost(from, m.to) & Current().now.flags) != 0);
+    return capture && (RightsLost(from, m.to) & Current().now.flags) != 0;
 }
 
 std::string Step(size_t i, const char* what) { return "step " + std::to_string(i) + " (" + what + ")"; }
